@@ -1,0 +1,173 @@
+// Runs the built program as a separate process and checks what it leaves on
+// stdout and stderr, and its exit status.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// Where the child's stdout goes.
+enum class Stdout { pipe, file, full_device, closed };
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status; // the exit status, or 128 + the signal that ended it
+};
+
+// An unnamed temporary file, read back once the child is done with it.
+class TempFile {
+public:
+    TempFile()
+    {
+        std::string path = ::testing::TempDir() + "person-XXXXXX";
+        fd_ = mkstemp(path.data());
+        EXPECT_GE(fd_, 0) << "mkstemp " << path;
+        unlink(path.c_str());
+    }
+    ~TempFile() { close(fd_); }
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    int fd() const { return fd_; }
+
+    std::string contents() const
+    {
+        std::string s;
+        char chunk[4096];
+        ssize_t got = 0;
+        lseek(fd_, 0, SEEK_SET);
+        while ((got = read(fd_, chunk, sizeof chunk)) > 0) {
+            s.append(chunk, static_cast<std::size_t>(got));
+        }
+        return s;
+    }
+
+private:
+    int fd_;
+};
+
+Outcome run(const char *program, const std::vector<std::string> &args = {},
+        Stdout where = Stdout::pipe)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+
+    TempFile out;
+    TempFile err;
+    int pipe_fds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    switch (where) {
+    case Stdout::pipe:
+        EXPECT_EQ(pipe(pipe_fds), 0);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+        break;
+    case Stdout::file:
+        posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
+        break;
+    case Stdout::full_device:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        break;
+    case Stdout::closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        break;
+    }
+    posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << program;
+
+    Outcome r{"", "", -1};
+    if (where == Stdout::pipe) {
+        close(pipe_fds[1]);
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = read(pipe_fds[0], chunk, sizeof chunk)) > 0) {
+            r.out.append(chunk, static_cast<std::size_t>(got));
+        }
+        close(pipe_fds[0]);
+    }
+    int wstatus = 0;
+    if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid) {
+        r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    }
+    if (where == Stdout::file) {
+        r.out = out.contents();
+    }
+    r.err = err.contents();
+    return r;
+}
+
+struct ArgsCase {
+    const char *label;
+    std::vector<std::string> args;
+};
+
+class ArgumentsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(ArgumentsTest, WriteExactlyTevAndExitZero)
+{
+    const Outcome r = run(PERSON_PROGRAM, GetParam().args);
+    EXPECT_EQ(r.out, "Tev");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyArguments, ArgumentsTest,
+    ::testing::Values(ArgsCase{"none", {}}, ArgsCase{"help", {"--help"}},
+                      ArgsCase{"empty", {""}}, ArgsCase{"many", std::vector<std::string>(500, "x")},
+                      ArgsCase{"very_long", {std::string(100000, 'a')}},
+                      ArgsCase{"non_utf8", {"\xff\xfe\x80", "caf\xe9"}},
+                      ArgsCase{"dash_options", {"-", "--", "-v", "--version"}}),
+    [](const ::testing::TestParamInfo<ArgsCase> &i) { return std::string(i.param.label); });
+
+TEST(Program, RedirectedToAFileLeavesExactlyTheThreeBytes)
+{
+    const Outcome r = run(PERSON_PROGRAM, {}, Stdout::file);
+    EXPECT_EQ(r.out, "Tev");
+    EXPECT_EQ(r.status, 0);
+}
+
+class FailedWriteTest : public ::testing::TestWithParam<Stdout> {};
+
+TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
+{
+    const Outcome r = run(PERSON_PROGRAM, {}, GetParam());
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnwritableStdout, FailedWriteTest,
+                         ::testing::Values(Stdout::full_device, Stdout::closed),
+                         [](const ::testing::TestParamInfo<Stdout> &i) {
+                             return i.param == Stdout::closed ? "closed" : "dev_full";
+                         });
+
+TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
+{
+    const Outcome r = run(PERSON_NOMEM_PROGRAM);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+}
+
+} // namespace
