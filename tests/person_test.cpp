@@ -48,11 +48,9 @@ TEST_P(AgeTest, IsStoredUnchanged)
     EXPECT_EQ(p.get_age(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Extremes, AgeTest, ::testing::Values(INT_MIN, -1, 0, INT_MAX),
-                         age_label);
+INSTANTIATE_TEST_SUITE_P(Extremes, AgeTest, ::testing::Values(INT_MIN, -1, 0, INT_MAX), age_label);
 
-class FittingNameTest : public PersonTest,
-                        public ::testing::WithParamInterface<std::string> {};
+class FittingNameTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(FittingNameTest, IsStoredWithItsTerminator)
 {

@@ -7,11 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <array>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -23,6 +21,17 @@ struct Outcome {
     std::string err;
     int status; // the exit status, or 128 + the signal that ended it
 };
+
+std::string read_all(int fd)
+{
+    std::string s;
+    std::array<char, 4096> chunk{};
+    ssize_t got = 0;
+    while ((got = read(fd, chunk.data(), chunk.size())) > 0) {
+        s.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return s;
+}
 
 // An unnamed temporary file, read back once the child is done with it.
 class TempFile {
@@ -42,14 +51,8 @@ public:
 
     std::string contents() const
     {
-        std::string s;
-        char chunk[4096];
-        ssize_t got = 0;
         lseek(fd_, 0, SEEK_SET);
-        while ((got = read(fd_, chunk, sizeof chunk)) > 0) {
-            s.append(chunk, static_cast<std::size_t>(got));
-        }
-        return s;
+        return read_all(fd_);
     }
 
 private:
@@ -57,11 +60,12 @@ private:
 };
 
 Outcome run(const char *program, const std::vector<std::string> &args = {},
-        Stdout where = Stdout::pipe)
+            Stdout where = Stdout::pipe)
 {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
     for (std::string &w : words) {
         argv.push_back(w.data());
     }
@@ -69,12 +73,12 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
 
     TempFile out;
     TempFile err;
-    int pipe_fds[2] = {-1, -1};
+    std::array<int, 2> pipe_fds{-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     switch (where) {
     case Stdout::pipe:
-        EXPECT_EQ(pipe(pipe_fds), 0);
+        EXPECT_EQ(pipe(pipe_fds.data()), 0);
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         break;
@@ -98,11 +102,7 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
     Outcome r{"", "", -1};
     if (where == Stdout::pipe) {
         close(pipe_fds[1]);
-        char chunk[4096];
-        ssize_t got = 0;
-        while ((got = read(pipe_fds[0], chunk, sizeof chunk)) > 0) {
-            r.out.append(chunk, static_cast<std::size_t>(got));
-        }
+        r.out = read_all(pipe_fds[0]);
         close(pipe_fds[0]);
     }
     int wstatus = 0;
@@ -133,8 +133,8 @@ TEST_P(ArgumentsTest, WriteExactlyTevAndExitZero)
 
 INSTANTIATE_TEST_SUITE_P(
     AnyArguments, ArgumentsTest,
-    ::testing::Values(ArgsCase{"none", {}}, ArgsCase{"help", {"--help"}},
-                      ArgsCase{"empty", {""}}, ArgsCase{"many", std::vector<std::string>(500, "x")},
+    ::testing::Values(ArgsCase{"none", {}}, ArgsCase{"help", {"--help"}}, ArgsCase{"empty", {""}},
+                      ArgsCase{"many", std::vector<std::string>(500, "x")},
                       ArgsCase{"very_long", {std::string(100000, 'a')}},
                       ArgsCase{"non_utf8", {"\xff\xfe\x80", "caf\xe9"}},
                       ArgsCase{"dash_options", {"-", "--", "-v", "--version"}}),
