@@ -2,12 +2,14 @@
 // stdout and stderr, and its exit status.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,5 +171,25 @@ TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 }
+
+#ifdef PERSON_PROGRAM_IS_STATIC
+// A static program has no interpreter and no dynamic section: no loader runs
+// and no shared libstdc++ is relocated at start-up.
+TEST(Program, IsLinkedStatically)
+{
+    std::ifstream elf(PERSON_PROGRAM, std::ios::binary);
+    Elf64_Ehdr header{};
+    ASSERT_TRUE(elf.read(reinterpret_cast<char *>(&header), sizeof header));
+    ASSERT_EQ(std::string(reinterpret_cast<const char *>(header.e_ident), SELFMAG), ELFMAG);
+    ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        elf.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
+        ASSERT_TRUE(elf.read(reinterpret_cast<char *>(&segment), sizeof segment));
+        EXPECT_NE(segment.p_type, PT_INTERP) << "program header " << i;
+        EXPECT_NE(segment.p_type, PT_DYNAMIC) << "program header " << i;
+    }
+}
+#endif
 
 } // namespace
