@@ -1,0 +1,14 @@
+#include <person.h>
+
+#include <iostream>
+
+int main()
+{
+    Person p;
+    p.init();
+    char n[] = "Alexandrina";
+    p.set_name(n);
+    p.set_age(81);
+    std::cout << p.get_name() << ' ' << p.get_age();
+    return 0;
+}
