@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,18 +180,23 @@ TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
 // and no shared libstdc++ is relocated at start-up.
 TEST(Program, IsLinkedStatically)
 {
-    std::ifstream elf(PERSON_PROGRAM, std::ios::binary);
+    std::ifstream file(PERSON_PROGRAM, std::ios::binary);
+    const std::string elf{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     Elf64_Ehdr header{};
-    ASSERT_TRUE(elf.read(reinterpret_cast<char *>(&header), sizeof header));
-    ASSERT_EQ(std::string(reinterpret_cast<const char *>(header.e_ident), SELFMAG), ELFMAG);
+    ASSERT_GE(elf.size(), sizeof header);
+    std::memcpy(&header, elf.data(), sizeof header);
+    ASSERT_EQ(elf.compare(0, SELFMAG, ELFMAG), 0);
     ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
-    for (int i = 0; i < header.e_phnum; ++i) {
+    ASSERT_GE(elf.size(), header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr));
+
+    std::vector<Elf64_Word> types;
+    for (std::size_t i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment{};
-        elf.seekg(static_cast<std::streamoff>(header.e_phoff + i * sizeof segment));
-        ASSERT_TRUE(elf.read(reinterpret_cast<char *>(&segment), sizeof segment));
-        EXPECT_NE(segment.p_type, PT_INTERP) << "program header " << i;
-        EXPECT_NE(segment.p_type, PT_DYNAMIC) << "program header " << i;
+        std::memcpy(&segment, elf.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        types.push_back(segment.p_type);
     }
+    EXPECT_EQ(std::count(types.begin(), types.end(), PT_INTERP), 0);
+    EXPECT_EQ(std::count(types.begin(), types.end(), PT_DYNAMIC), 0);
 }
 #endif
 
