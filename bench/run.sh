@@ -74,7 +74,7 @@ done < <(tail -n +2 "$csv")
 
 echo "Start-up per run; $runs timed runs each on CPU $cpu; ratios are to the floor."
 echo
-awk -v OFS=' | ' -v runs="$runs" '
+awk -v OFS=' | ' '
     BEGIN {
         print "| program", "instructions", "x", "median wall time", "x", "peak RSS", "x |"
         print "|---", "---:", "---:", "---:", "---:", "---:", "---: |"
