@@ -29,7 +29,6 @@ fi
 mkdir -p build/bench
 cc -O2 -static -o build/bench/floor bench/floor.c
 
-names=(floor release dynamic)
 programs=(build/bench/floor build/release/person build/bench-dynamic/person)
 labels=("floor: static C write(2)" "person, release (static)" "person, dynamic libstdc++")
 
@@ -39,22 +38,22 @@ for p in "${programs[@]}"; do
 done
 
 # Instructions per run: callgrind counts them exactly, whatever the load.
-declare -A instructions rss wall
-for i in "${!names[@]}"; do
+instructions=() rss=() wall=()
+for i in "${!programs[@]}"; do
     n=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${programs[$i]}" 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
     [ -n "$n" ] || { echo "bench: callgrind gave no count for ${programs[$i]}" >&2; exit 1; }
-    instructions[${names[$i]}]=$n
+    instructions[i]=$n
 done
 
 # Peak resident set size: the largest of a few runs, in KB.
-for i in "${!names[@]}"; do
+for i in "${!programs[@]}"; do
     peak=0
     for _ in 1 2 3 4 5; do
         kb=$(/usr/bin/time -f %M "${programs[$i]}" 2>&1 >/dev/null)
         ((kb > peak)) && peak=$kb
     done
-    rss[${names[$i]}]=$peak
+    rss[i]=$peak
 done
 
 # Wall time: all three in one hyperfine run, without a shell in between, and
@@ -67,8 +66,8 @@ if ! taskset -c "$cpu" hyperfine --shell=none --style none --warmup 300 --runs "
     exit 1
 fi
 while IFS=, read -r command _ _ median _; do
-    for i in "${!names[@]}"; do
-        [ "$command" = "${programs[$i]}" ] && wall[${names[$i]}]=$median
+    for i in "${!programs[@]}"; do
+        [ "$command" = "${programs[$i]}" ] && wall[i]=$median
     done
 done < <(tail -n +2 "$csv")
 
@@ -84,7 +83,6 @@ awk -v OFS=' | ' '
         if (NR == 1) { fi = ins; fm = ms; fk = kb }
         printf "| %s | %.0f K | %.2f | %.3f ms | %.2f | %d KB | %.2f |\n",
             label, ins / 1000, ins / fi, ms, ms / fm, kb, kb / fk
-    }' FS='\t' < <(for i in "${!names[@]}"; do
-        n=${names[$i]}
-        printf '%s\t%s\t%s\t%s\n' "${labels[$i]}" "${instructions[$n]}" "${wall[$n]}" "${rss[$n]}"
+    }' FS='\t' < <(for i in "${!programs[@]}"; do
+        printf '%s\t%s\t%s\t%s\n' "${labels[$i]}" "${instructions[$i]}" "${wall[$i]}" "${rss[$i]}"
     done)
