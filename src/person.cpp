@@ -23,12 +23,15 @@ void Person::init()
 void Person::set_name(char *n)
 {
     // Bounded copy: strcpy would run past the buffer on a long name, and
-    // strncpy would pad the rest of it with NULs.
+    // strncpy would pad the rest of it with NULs. memmove, because get_name
+    // lends this very buffer, so n may point into it.
     std::size_t k = 0;
-    while (k < name_size - 1 && n[k] != '\0') {
-        ++k;
+    if (n != nullptr) {
+        while (k < name_size - 1 && n[k] != '\0') {
+            ++k;
+        }
+        std::memmove(name, n, k);
     }
-    std::memcpy(name, n, k);
     name[k] = '\0';
 }
 

@@ -6,7 +6,8 @@
 class Person {
 public:
     void init();
-    // Names longer than 9 characters are cut to their first 9.
+    // Names longer than 9 characters are cut to their first 9; n may point
+    // into this record's own buffer, and a null n stores the empty name.
     void set_name(char *n);
     void set_age(int a);
     char *get_name();

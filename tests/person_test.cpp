@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -105,6 +109,107 @@ TEST_F(PersonTest, SecondInitTakesAFreshBufferAndKeepsTheOldOne)
     EXPECT_EQ(p.get_age(), 0);
     EXPECT_STREQ(old, "Old");
 }
+
+// get_name lends the record's own buffer, so handing (part of) it back is a
+// natural call: the name is "abcdefghi" and the source starts at an offset.
+class OwnBufferSourceTest : public PersonTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OwnBufferSourceTest, StoresTheTailAndKeepsTheBytesBehindIt)
+{
+    name("abcdefghi");
+    const std::string before = buffer();
+    const std::string tail = before.substr(GetParam(), 9 - GetParam());
+
+    p.set_name(p.get_name() + GetParam());
+
+    EXPECT_STREQ(p.get_name(), tail.c_str());
+    EXPECT_EQ(buffer(), tail + '\0' + before.substr(tail.size() + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOffset, OwnBufferSourceTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return "offset" + std::to_string(i.param);
+                         });
+
+TEST_F(PersonTest, SourceBehindAShorterNamesTerminatorIsStored)
+{
+    name("abcdefghi");
+    name("Tev");
+    p.set_name(p.get_name() + 4);
+    EXPECT_EQ(buffer(), std::string("efghi\0ghi\0", 10));
+}
+
+TEST_F(PersonTest, SourceInABufferLentBeforeASecondInitIsStored)
+{
+    name("Old");
+    char *old = p.get_name();
+    p.init();
+    p.set_name(old);
+    EXPECT_STREQ(p.get_name(), "Old");
+    EXPECT_STREQ(old, "Old");
+}
+
+TEST_F(PersonTest, NullNameStoresTheEmptyNameAndLeavesTheRecordUsable)
+{
+    name("abcdefghi");
+    p.set_name(nullptr);
+    EXPECT_EQ(buffer(), std::string("\0bcdefghi\0", 10));
+    name("Ada");
+    EXPECT_STREQ(p.get_name(), "Ada");
+}
+
+TEST_F(PersonTest, SetNameLeavesTheAgeAlone)
+{
+    p.set_age(42);
+    name("abcdefghijk");
+    p.set_name(p.get_name() + 3);
+    p.set_name(nullptr);
+    EXPECT_EQ(p.get_age(), 42);
+}
+
+// A string whose terminator is the last byte of a read-only page, followed by
+// a page that cannot be touched at all: set_name faults if it writes into the
+// caller's string or reads past its terminator, in every build.
+class GuardedString {
+public:
+    explicit GuardedString(const std::string &s)
+        : page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+    {
+        void *m =
+            mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(m, MAP_FAILED);
+        base = static_cast<char *>(m);
+        text = base + page - s.size() - 1;
+        std::memcpy(text, s.c_str(), s.size() + 1);
+        EXPECT_EQ(mprotect(base, page, PROT_READ), 0);
+        EXPECT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+    }
+    ~GuardedString() { munmap(base, 2 * page); }
+    GuardedString(const GuardedString &) = delete;
+    GuardedString &operator=(const GuardedString &) = delete;
+
+    char *get() const { return text; }
+
+private:
+    std::size_t page;
+    char *base = nullptr;
+    char *text = nullptr;
+};
+
+class GuardedSourceTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(GuardedSourceTest, IsOnlyReadUpToWhatItNeeds)
+{
+    const GuardedString source(GetParam());
+    p.set_name(source.get());
+    EXPECT_EQ(p.get_name(), GetParam().substr(0, 9));
+    EXPECT_EQ(source.get(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
+                         ::testing::Values("", "Tev", "abcdefgh", "abcdefghi",
+                                           "abcdefghijklmnopqrst"),
+                         length_label);
 
 TEST(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
 {

@@ -1,0 +1,45 @@
+// Runs the fuzz target once over each input file named on the command line, or
+// over every file in a named folder, without libFuzzer: so that every build
+// replays the corpus. A finding aborts; no input at all is an error too.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+
+int main(int argc, char **argv)
+{
+    std::set<std::filesystem::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path arg = argv[i];
+        if (std::filesystem::is_directory(arg)) {
+            for (const auto &e : std::filesystem::directory_iterator(arg)) {
+                if (e.is_regular_file()) {
+                    inputs.insert(e.path());
+                }
+            }
+        } else {
+            inputs.insert(arg);
+        }
+    }
+    for (const std::filesystem::path &path : inputs) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            std::cerr << "replay: cannot read " << path << '\n';
+            return 1;
+        }
+        const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file),
+                                             std::istreambuf_iterator<char>()};
+        LLVMFuzzerTestOneInput(data.data(), data.size());
+    }
+    if (inputs.empty()) {
+        std::cerr << "replay: no inputs\n";
+        return 1;
+    }
+    std::cout << "replayed " << inputs.size() << " inputs\n";
+    return 0;
+}
