@@ -1,0 +1,71 @@
+# How this project's targets are compiled and linked. Everything here is set
+# per target, so that a project embedding this one inherits none of it.
+
+set(person_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
+
+function(person_defaults target)
+    target_compile_features(${target} PRIVATE cxx_std_17)
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    target_compile_options(${target} PRIVATE
+        $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
+    if(PERSON_SANITIZE)
+        target_compile_options(${target} PRIVATE ${person_sanitize_flags} -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE ${person_sanitize_flags})
+    endif()
+    if(PERSON_FUZZ)
+        # Coverage feedback from every target, so the fuzzer sees set_name's paths.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+endfunction()
+
+# The record's header is installed as include/person/person.h; consumers put
+# that folder on their include path and write #include <person.h>.
+function(person_record_interface target)
+    target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/person>)
+endfunction()
+
+# The program's whole cost is process start-up, and with a shared libstdc++
+# most of that is the dynamic loader relocating it. Dropping the unused
+# sections of the static libraries also trims what start-up maps in.
+# Sanitizers need their dynamic runtimes, so they win over static linking.
+set(person_static_program OFF)
+if(PERSON_STATIC AND (PERSON_SANITIZE OR PERSON_FUZZ))
+    message(STATUS "PERSON_STATIC: sanitizer builds cannot link statically; "
+        "linking person dynamically")
+elseif(PERSON_STATIC)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+    check_cxx_source_compiles("#include <iostream>\nint main() { std::cout << 1; }"
+        PERSON_STATIC_LINK_WORKS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(PERSON_STATIC_LINK_WORKS)
+        set(person_static_program ON)
+    else()
+        message(WARNING "PERSON_STATIC: this toolchain cannot link a static C++ program "
+            "(static libc or libstdc++ missing?); linking person dynamically instead.")
+    endif()
+endif()
+
+# A static program takes the record's objects, whatever kind of library is
+# built beside it. A dynamic one links the library; where that is shared, the
+# installed program finds it relative to itself, wherever it is installed.
+function(person_link_program target)
+    if(person_static_program)
+        target_link_libraries(${target} PRIVATE person_objects)
+        target_link_options(${target} PRIVATE -static -Wl,--gc-sections)
+        return()
+    endif()
+    target_link_libraries(${target} PRIVATE person_record)
+    get_target_property(type person_record TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+        if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+            set(runpath "${CMAKE_INSTALL_LIBDIR}")
+        else()
+            file(RELATIVE_PATH rel /p/${CMAKE_INSTALL_BINDIR} /p/${CMAKE_INSTALL_LIBDIR})
+            set(runpath "$ORIGIN/${rel}")
+        endif()
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "${runpath}")
+    endif()
+endfunction()
