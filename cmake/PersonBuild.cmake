@@ -69,3 +69,34 @@ function(person_link_program target)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "${runpath}")
     endif()
 endfunction()
+
+# In sanitizer builds every test runs with these options. They are test
+# properties, so that a plain ctest needs nothing from its caller. The path is
+# quoted for the sanitizers' own parser, which splits options on spaces.
+set(person_test_environment "")
+if(PERSON_SANITIZE)
+    set(person_test_environment
+        "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:exitcode=86"
+        "UBSAN_OPTIONS=print_stacktrace=1:exitcode=87"
+        "LSAN_OPTIONS=suppressions='${PROJECT_SOURCE_DIR}/tests/lsan.supp':print_suppressions=0")
+endif()
+
+# Gives every test of the calling directory the environment above: the ones
+# added so far, and those that GoogleTest discovers in the named targets, which
+# exist only at test time and get it from a script CTest runs after discovery.
+function(person_test_environment)
+    if(NOT person_test_environment)
+        return()
+    endif()
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    if(tests)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${person_test_environment})
+    endif()
+    foreach(target IN LISTS ARGN)
+        set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+        file(CONFIGURE OUTPUT ${script} CONTENT
+            "set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${person_test_environment}]==])\n"
+            @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+    endforeach()
+endfunction()

@@ -4,6 +4,8 @@
 include(CMakePackageConfigHelpers)
 
 set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
+# The GNUInstallDirs folders the rules below install into.
+set(person_install_dirs BINDIR LIBDIR INCLUDEDIR)
 
 install(TARGETS person)
 install(TARGETS person_record EXPORT personTargets

@@ -1,9 +1,9 @@
 # Fails unless the prefix holds the files where users and packagers look for
 # them: the header in its own folder, the pkg-config file, and the library
 # (a shared one with its versioned name and both links).
-#   cmake -DPREFIX=dir -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -P installed_layout.cmake
-set(lib "${PREFIX}/${LIBDIR}")
-set(want "${PREFIX}/${INCLUDEDIR}/person/person.h" "${lib}/pkgconfig/person.pc")
+#   cmake -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -P installed_layout.cmake
+set(lib "${LIBDIR}")
+set(want "${INCLUDEDIR}/person/person.h" "${lib}/pkgconfig/person.pc")
 set(links "")
 if(SHARED)
     list(APPEND want "${lib}/libperson.so.1.0.0")
@@ -25,6 +25,6 @@ foreach(l IN LISTS links)
         message(SEND_ERROR "${lib}/${name} points to '${got}', not ${target}")
     endif()
 endforeach()
-if(EXISTS "${PREFIX}/${INCLUDEDIR}/person.h")
+if(EXISTS "${INCLUDEDIR}/person.h")
     message(SEND_ERROR "the header is also installed bare, as ${INCLUDEDIR}/person.h")
 endif()
