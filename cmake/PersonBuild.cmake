@@ -81,6 +81,13 @@ if(PERSON_SANITIZE)
         "LSAN_OPTIONS=suppressions='${PROJECT_SOURCE_DIR}/tests/lsan.supp':print_suppressions=0")
 endif()
 
+# A test that only says why it cannot run here, and is reported as skipped.
+function(person_skipped_test name)
+    list(JOIN ARGN "" why)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${why}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+endfunction()
+
 # Gives every test of the calling directory the environment above: the ones
 # added so far, and those that GoogleTest discovers in the named targets, which
 # exist only at test time and get it from a script CTest runs after discovery.
@@ -99,4 +106,18 @@ function(person_test_environment)
             @ONLY)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endforeach()
+endfunction()
+
+# Compresses a file at build time the way Debian ships documentation: the
+# highest level, and no name or time stamp in the header (gzip -9n).
+function(person_gzip source output)
+    get_filename_component(name ${source} NAME)
+    get_filename_component(dir ${output} DIRECTORY)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/gzip-${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${dir}/gzip-${name}/${name}
+        COMMAND ${PERSON_GZIP} -9nf ${dir}/gzip-${name}/${name}
+        COMMAND ${CMAKE_COMMAND} -E rename ${dir}/gzip-${name}/${name}.gz ${output}
+        DEPENDS ${source}
+        VERBATIM)
 endfunction()

@@ -1,23 +1,28 @@
-# What `cmake --install` puts in the prefix: the program, the record's header
-# and library, a CMake package (find_package(person), target person::person)
-# and a pkg-config file (person.pc).
+# What `cmake --install` puts in the prefix: the program and its manual page
+# (component program), the record's header and library, a CMake package
+# (find_package(person), target person::person) and a pkg-config file
+# (person.pc) (component development), and a shared library's run-time part
+# (component library).
 include(CMakePackageConfigHelpers)
 
 set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 # The GNUInstallDirs folders the rules below install into.
-set(person_install_dirs BINDIR LIBDIR INCLUDEDIR)
+set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
 
-install(TARGETS person)
+install(TARGETS person COMPONENT program)
 install(TARGETS person_record EXPORT personTargets
-    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/person)
-install(EXPORT personTargets NAMESPACE person:: DESTINATION ${person_package_dir})
+    ARCHIVE COMPONENT development
+    LIBRARY COMPONENT library NAMELINK_COMPONENT development
+    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/person COMPONENT development)
+install(EXPORT personTargets NAMESPACE person:: DESTINATION ${person_package_dir}
+    COMPONENT development)
 configure_package_config_file(cmake/personConfig.cmake.in personConfig.cmake
     INSTALL_DESTINATION ${person_package_dir})
 write_basic_package_version_file(personConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES
     ${PROJECT_BINARY_DIR}/personConfig.cmake
     ${PROJECT_BINARY_DIR}/personConfigVersion.cmake
-    DESTINATION ${person_package_dir})
+    DESTINATION ${person_package_dir} COMPONENT development)
 
 # person.pc is written at install time, so that it names the prefix given
 # then (cmake --install --prefix P), not only the one known at configure time.
@@ -38,5 +43,17 @@ set(person_pc_code [[
     configure_file("@PROJECT_SOURCE_DIR@/cmake/person.pc.in" "@person_pc@" @ONLY)
 ]])
 string(CONFIGURE "${person_pc_code}" person_pc_code @ONLY)
-install(CODE "${person_pc_code}")
-install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(CODE "${person_pc_code}" COMPONENT development)
+install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The manual page, compressed as distributions ship it: gzip -n leaves out the
+# name and time stamp, so the file is the same on every build.
+find_program(PERSON_GZIP gzip)
+if(PERSON_GZIP)
+    person_gzip(${PROJECT_SOURCE_DIR}/man/person.1 ${PROJECT_BINARY_DIR}/man/person.1.gz)
+    add_custom_target(person_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/man/person.1.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/man/person.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+else()
+    install(FILES man/person.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+endif()
