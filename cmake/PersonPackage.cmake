@@ -7,6 +7,12 @@ if(NOT PERSON_PACKAGE)
     return()
 endif()
 
+get_target_property(person_library_type person_record TYPE)
+if(person_library_type STREQUAL "SHARED_LIBRARY")
+    message(FATAL_ERROR "PERSON_PACKAGE: libperson-dev ships the static library; "
+        "configure the packages without BUILD_SHARED_LIBS")
+endif()
+
 set(PERSON_MAINTAINER "The person authors <person@example.org>" CACHE STRING
     "The Maintainer field of the Debian packages")
 find_program(PERSON_GZIP gzip REQUIRED)
@@ -29,8 +35,10 @@ foreach(package IN ITEMS person:program libperson-dev:development)
     install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
 endforeach()
-install(FILES cmake/debian/person.lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME person COMPONENT program)
+if(person_static_program)
+    install(FILES cmake/debian/person.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME person COMPONENT program)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME person)
@@ -43,6 +51,10 @@ set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# A dynamically linked program depends on the libraries it loads.
+if(NOT person_static_program)
+    set(CPACK_DEBIAN_PROGRAM_PACKAGE_SHLIBDEPS ON)
+endif()
 # Each package's description below starts with its own synopsis. CPack puts a
 # project-wide summary in front of both unless that is left at CPack's default.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_NAME} built using CMake")
