@@ -189,11 +189,9 @@ void step(Person &p, Model &m, Input &in)
         m.age = a;
         break;
     }
-    case op_get_name:
-        expect(std::strcmp(p.get_name(), m.name.c_str()) == 0, "wrong name");
-        break;
     default:
-        expect(p.get_age() == m.age, "wrong age");
+        // op_get_name, op_get_age: check, after every step, calls both readers
+        // and compares what they give with the model.
         break;
     }
 }
