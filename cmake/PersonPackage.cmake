@@ -7,8 +7,7 @@ if(NOT PERSON_PACKAGE)
     return()
 endif()
 
-get_target_property(person_library_type person_record TYPE)
-if(person_library_type STREQUAL "SHARED_LIBRARY")
+if(person_shared_library)
     message(FATAL_ERROR "PERSON_PACKAGE: libperson-dev ships the static library; "
         "configure the packages without BUILD_SHARED_LIBS")
 endif()
