@@ -2,14 +2,16 @@
 # (component program), the record's header and library, a CMake package
 # (find_package(person), target person::person) and a pkg-config file
 # (person.pc) (component development), and a shared library's run-time part
-# (component library).
+# (component library). Embedded, only the record's components are installed.
 include(CMakePackageConfigHelpers)
 
 set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 # The GNUInstallDirs folders the rules below install into.
 set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
 
-install(TARGETS person COMPONENT program)
+if(PROJECT_IS_TOP_LEVEL)
+    install(TARGETS person_program COMPONENT program)
+endif()
 install(TARGETS person_record EXPORT personTargets
     ARCHIVE COMPONENT development
     LIBRARY COMPONENT library NAMELINK_COMPONENT development
@@ -48,7 +50,9 @@ install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONE
 
 # The manual page, compressed as distributions ship it: gzip -n leaves out the
 # name and time stamp, so the file is the same on every build.
-find_program(PERSON_GZIP gzip)
+if(NOT PROJECT_IS_TOP_LEVEL)
+    return()
+endif()
 if(PERSON_GZIP)
     person_gzip(${PROJECT_SOURCE_DIR}/man/person.1 ${PROJECT_BINARY_DIR}/man/person.1.gz)
     add_custom_target(person_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/man/person.1.gz)

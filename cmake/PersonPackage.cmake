@@ -3,10 +3,6 @@
 #   libperson-dev  the header, the static library, the CMake package, person.pc
 # each with the copyright and changelog files Debian expects. The package
 # preset builds them: cmake --workflow --preset package.
-if(NOT PERSON_PACKAGE)
-    return()
-endif()
-
 if(person_shared_library)
     message(FATAL_ERROR "PERSON_PACKAGE: libperson-dev ships the static library; "
         "configure the packages without BUILD_SHARED_LIBS")

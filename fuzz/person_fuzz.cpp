@@ -6,8 +6,8 @@
 // order of Op below), each followed by its arguments:
 //   init; set_name from input bytes (a length, then the bytes); set_name from
 //   the record's own buffer (an offset); set_name from a buffer lent before a
-//   later init (which one, an offset); set_name(nullptr); set_age (4 bytes);
-//   get_name; get_age.
+//   later init (which one, an offset); set_name(nullptr); set_age (4 bytes).
+// The readers are no operations of their own: every check calls both.
 #include "person.h"
 
 #include <array>
@@ -31,8 +31,6 @@ enum Op : std::uint8_t {
     op_set_from_earlier_buffer,
     op_set_null,
     op_set_age,
-    op_get_name,
-    op_get_age,
     op_count
 };
 
@@ -178,7 +176,7 @@ void step(Person &p, Model &m, Input &in)
         p.set_name(nullptr);
         store(m, "");
         break;
-    case op_set_age: {
+    default: { // op_set_age
         std::array<std::uint8_t, sizeof(int)> raw{};
         for (std::uint8_t &r : raw) {
             r = in.byte();
@@ -189,10 +187,6 @@ void step(Person &p, Model &m, Input &in)
         m.age = a;
         break;
     }
-    default:
-        // op_get_name, op_get_age: check, after every step, calls both readers
-        // and compares what they give with the model.
-        break;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +19,13 @@
 
 namespace {
 
-// Where the child's stdout goes.
-enum class Stdout { pipe, file, full_device, closed };
+// Where the child's stdout goes. A broken pipe is one whose read end is
+// closed before the child starts, so no reader is left for its write.
+enum class Stdout { pipe, file, full_device, closed, broken_pipe };
+
+// What the child inherits for SIGPIPE: the default action (the end of the
+// process), or the signal ignored, as some shells and services start programs.
+enum class Sigpipe { left_default, ignored };
 
 struct Outcome {
     std::string out;
@@ -65,7 +71,7 @@ private:
 };
 
 Outcome run(const char *program, const std::vector<std::string> &args = {},
-            Stdout where = Stdout::pipe)
+            Stdout where = Stdout::pipe, Sigpipe sigpipe = Sigpipe::left_default)
 {
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
@@ -96,13 +102,43 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
     case Stdout::closed:
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
         break;
+    case Stdout::broken_pipe:
+        EXPECT_EQ(pipe(pipe_fds.data()), 0);
+        close(pipe_fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+        break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
 
+    // A signal the parent ignores stays ignored in the child; one it handles
+    // is reset to its default. So the parent ignores SIGPIPE while it spawns,
+    // or has the child's reset to the default explicitly.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access)
+    if (sigpipe == Sigpipe::ignored) {
+        sigaction(SIGPIPE, &ignore, &previous);
+    } else {
+        posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);
+    if (sigpipe == Sigpipe::ignored) {
+        sigaction(SIGPIPE, &previous, nullptr);
+    }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << program;
+    if (where == Stdout::broken_pipe) {
+        close(pipe_fds[1]);
+    }
 
     Outcome r{"", "", -1};
     if (where == Stdout::pipe) {
@@ -166,6 +202,29 @@ INSTANTIATE_TEST_SUITE_P(UnwritableStdout, FailedWriteTest,
                          [](const ::testing::TestParamInfo<Stdout> &i) {
                              return i.param == Stdout::closed ? "closed" : "dev_full";
                          });
+
+struct BrokenPipeCase {
+    const char *label;
+    Sigpipe sigpipe;
+    int status;
+};
+
+class BrokenPipeTest : public ::testing::TestWithParam<BrokenPipeCase> {};
+
+// Killed by SIGPIPE like any command-line tool, so a shell reports 141; where
+// the caller ignores the signal, the failed write gives status 1.
+TEST_P(BrokenPipeTest, EndsTheRunAsTheCallersSigpipeSettingSays)
+{
+    const Outcome r = run(PERSON_PROGRAM, {}, Stdout::broken_pipe, GetParam().sigpipe);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReaderGone, BrokenPipeTest,
+    ::testing::Values(BrokenPipeCase{"sigpipe_default", Sigpipe::left_default, 128 + SIGPIPE},
+                      BrokenPipeCase{"sigpipe_ignored", Sigpipe::ignored, 1}),
+    [](const ::testing::TestParamInfo<BrokenPipeCase> &i) { return std::string(i.param.label); });
 
 TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
 {

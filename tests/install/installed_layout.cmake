@@ -1,13 +1,15 @@
 # Fails unless the prefix holds the files where users and packagers look for
 # them: the header in its own folder, the pkg-config file, and the library
 # (a shared one with its versioned name and both links).
-#   cmake -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -P installed_layout.cmake
+#   cmake -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -DVERSION=x.y.z -DSOVERSION=x
+#         -P installed_layout.cmake
 set(lib "${LIBDIR}")
 set(want "${INCLUDEDIR}/person/person.h" "${lib}/pkgconfig/person.pc")
 set(links "")
 if(SHARED)
-    list(APPEND want "${lib}/libperson.so.1.0.0")
-    set(links "libperson.so.1=libperson.so.1.0.0" "libperson.so=libperson.so.1")
+    list(APPEND want "${lib}/libperson.so.${VERSION}")
+    set(links "libperson.so.${SOVERSION}=libperson.so.${VERSION}"
+        "libperson.so=libperson.so.${SOVERSION}")
 else()
     list(APPEND want "${lib}/libperson.a")
 endif()

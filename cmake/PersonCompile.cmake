@@ -1,0 +1,65 @@
+# How this project's targets are compiled: the language level, the warnings,
+# and the instrumentation of the developer builds (sanitizers, fuzzing,
+# coverage). Everything is set per target, so that a project embedding this
+# one inherits none of it.
+
+# Developer options that cannot work together stop here, rather than as a
+# compile or test failure later on.
+if(PERSON_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PERSON_FUZZ needs libFuzzer, which comes with clang++: configure "
+        "with -DCMAKE_CXX_COMPILER=clang++ (or use the fuzz preset)")
+endif()
+if(PERSON_VALGRIND AND PERSON_SANITIZE)
+    message(FATAL_ERROR "PERSON_VALGRIND and PERSON_SANITIZE exclude each other: valgrind "
+        "cannot run programs built with AddressSanitizer. Turn one of them off.")
+endif()
+if(PERSON_COVERAGE AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "PERSON_COVERAGE reads gcov data, which g++ writes: configure with "
+        "-DCMAKE_CXX_COMPILER=g++ (or use the coverage preset)")
+endif()
+if(PERSON_COVERAGE AND (PERSON_SANITIZE OR PERSON_FUZZ))
+    message(FATAL_ERROR "PERSON_COVERAGE measures the plain build: turn PERSON_SANITIZE "
+        "and PERSON_FUZZ off")
+endif()
+
+set(person_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
+set(person_coverage_flags --coverage)
+
+function(person_defaults target)
+    target_compile_features(${target} PRIVATE cxx_std_17)
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    target_compile_options(${target} PRIVATE
+        $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
+    if(PERSON_SANITIZE)
+        target_compile_options(${target} PRIVATE ${person_sanitize_flags} -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE ${person_sanitize_flags})
+    endif()
+    if(PERSON_FUZZ)
+        # Coverage feedback from every target, so the fuzzer sees set_name's paths.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    if(PERSON_COVERAGE)
+        target_compile_options(${target} PRIVATE ${person_coverage_flags})
+        target_link_options(${target} PRIVATE ${person_coverage_flags})
+    endif()
+endfunction()
+
+# The program's own sources throw and catch nothing, so every exception edge
+# gcov would count in them is one the compiler made for a call that might
+# throw. The coverage build compiles them without those edges, so that the
+# branch figure counts the code's own branches. (gcovr's
+# --exclude-throw-branches leaves some of them in.)
+function(person_source_defaults target)
+    person_defaults(${target})
+    if(PERSON_COVERAGE)
+        target_compile_options(${target} PRIVATE -fno-exceptions)
+    endif()
+endfunction()
+
+# The record's header is installed as include/person/person.h; consumers put
+# that folder on their include path and write #include <person.h>.
+function(person_record_interface target)
+    target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/person>)
+endfunction()
