@@ -37,10 +37,16 @@ for p in "${programs[@]}"; do
     [ "$out" = Tev ] || { echo "bench: $p printed '$out', not 'Tev'" >&2; exit 1; }
 done
 
+# Every measurement runs in one fixed, empty environment: the C runtime's
+# start-up walks every variable it is given, so the caller's environment
+# would otherwise change the counts from shell to shell and machine to machine.
+clean=(env -i)
+
 # Instructions per run: callgrind counts them exactly, whatever the load.
 instructions=() rss=() wall=()
 for i in "${!programs[@]}"; do
-    n=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${programs[$i]}" 2>&1 >/dev/null |
+    n=$("${clean[@]}" "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null \
+        "${programs[$i]}" 2>&1 >/dev/null |
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
     [ -n "$n" ] || { echo "bench: callgrind gave no count for ${programs[$i]}" >&2; exit 1; }
     instructions[i]=$n
@@ -50,7 +56,7 @@ done
 for i in "${!programs[@]}"; do
     peak=0
     for _ in 1 2 3 4 5; do
-        kb=$(/usr/bin/time -f %M "${programs[$i]}" 2>&1 >/dev/null)
+        kb=$("${clean[@]}" /usr/bin/time -f %M "${programs[$i]}" 2>&1 >/dev/null)
         ((kb > peak)) && peak=$kb
     done
     rss[i]=$peak
@@ -60,7 +66,7 @@ done
 # pinned to one CPU, which keeps the medians steady from run to run.
 csv=build/bench/wall.csv
 cpu=$(($(nproc) - 1))
-if ! taskset -c "$cpu" hyperfine --shell=none --style none --warmup 300 --runs "$runs" \
+if ! "${clean[@]}" "$(command -v taskset)" -c "$cpu" "$(command -v hyperfine)" --shell=none --style none --warmup 300 --runs "$runs" \
     --export-csv "$csv" "${programs[@]}" >build/bench/hyperfine.log 2>&1; then
     cat build/bench/hyperfine.log >&2
     exit 1
@@ -71,7 +77,8 @@ while IFS=, read -r command _ _ median _; do
     done
 done < <(tail -n +2 "$csv")
 
-echo "Start-up per run; $runs timed runs each on CPU $cpu; ratios are to the floor."
+echo "Start-up per run, in an empty environment; $runs timed runs each on CPU $cpu;"
+echo "ratios are to the floor."
 echo
 awk -v OFS=' | ' '
     BEGIN {
@@ -81,8 +88,8 @@ awk -v OFS=' | ' '
     {
         label = $1; ins = $2; ms = $3 * 1000; kb = $4
         if (NR == 1) { fi = ins; fm = ms; fk = kb }
-        printf "| %s | %.0f K | %.2f | %.3f ms | %.2f | %d KB | %.2f |\n",
-            label, ins / 1000, ins / fi, ms, ms / fm, kb, kb / fk
+        printf "| %s | %d | %.2f | %.3f ms | %.2f | %d KB | %.2f |\n",
+            label, ins, ins / fi, ms, ms / fm, kb, kb / fk
     }' FS='\t' < <(for i in "${!programs[@]}"; do
         printf '%s\t%s\t%s\t%s\n' "${labels[$i]}" "${instructions[$i]}" "${wall[$i]}" "${rss[$i]}"
     done)
