@@ -70,23 +70,10 @@ private:
     int fd_;
 };
 
-Outcome run(const char *program, const std::vector<std::string> &args = {},
-            Stdout where = Stdout::pipe, Sigpipe sigpipe = Sigpipe::left_default)
+// Points the child's stdout where asked; pipe_fds receives a pipe's ends.
+void redirect_stdout(posix_spawn_file_actions_t &actions, Stdout where, const TempFile &out,
+                     std::array<int, 2> &pipe_fds)
 {
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string &w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
-
-    TempFile out;
-    TempFile err;
-    std::array<int, 2> pipe_fds{-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     switch (where) {
     case Stdout::pipe:
         EXPECT_EQ(pipe(pipe_fds.data()), 0);
@@ -108,11 +95,14 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
         break;
     }
-    posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+}
 
-    // A signal the parent ignores stays ignored in the child; one it handles
-    // is reset to its default. So the parent ignores SIGPIPE while it spawns,
-    // or has the child's reset to the default explicitly.
+// Starts the child with SIGPIPE as asked. A signal the parent ignores stays
+// ignored in the child, and one it handles is reset to its default; so the
+// parent ignores SIGPIPE while it spawns, or has the child's reset explicitly.
+int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &actions,
+          char *const argv[], Sigpipe sigpipe)
+{
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t pipe_signal;
@@ -127,22 +117,43 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
         posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     }
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv, environ);
     if (sigpipe == Sigpipe::ignored) {
         sigaction(SIGPIPE, &previous, nullptr);
     }
     posix_spawnattr_destroy(&attributes);
+    return spawned;
+}
+
+Outcome run(const char *program, const std::vector<std::string> &args = {},
+            Stdout where = Stdout::pipe, Sigpipe sigpipe = Sigpipe::left_default)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string &w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+
+    TempFile out;
+    TempFile err;
+    std::array<int, 2> pipe_fds{-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    redirect_stdout(actions, where, out, pipe_fds);
+    posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = spawn(pid, program, actions, argv.data(), sigpipe);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << program;
-    if (where == Stdout::broken_pipe) {
-        close(pipe_fds[1]);
-    }
 
     Outcome r{"", "", -1};
-    if (where == Stdout::pipe) {
+    if (where == Stdout::pipe || where == Stdout::broken_pipe) {
         close(pipe_fds[1]);
+    }
+    if (where == Stdout::pipe) {
         r.out = read_all(pipe_fds[0]);
         close(pipe_fds[0]);
     }
