@@ -41,6 +41,14 @@ function(person_defaults target)
     if(PERSON_COVERAGE)
         target_compile_options(${target} PRIVATE ${person_coverage_flags})
         target_link_options(${target} PRIVATE ${person_coverage_flags})
+    else()
+        # No build folder in the outputs: the debug information (and so the
+        # build ID, which a stripped file keeps) names the source and build
+        # trees relative to themselves. Coverage needs the real paths to find
+        # its sources again.
+        target_compile_options(${target} PRIVATE
+            $<$<CXX_COMPILER_ID:GNU,Clang>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
     endif()
 endfunction()
 

@@ -26,16 +26,24 @@ install(FILES
     ${PROJECT_BINARY_DIR}/personConfigVersion.cmake
     DESTINATION ${person_package_dir} COMPONENT development)
 
-# person.pc is written at install time, so that it names the prefix given
-# then (cmake --install --prefix P), not only the one known at configure time.
+# person.pc is relocatable: its prefix is worked out from where the file lies
+# (${pcfiledir}), so a prefix that is moved, or unpacked under another root,
+# still serves plain pkg-config. Only an absolute library folder pins it to
+# the prefix given at install time (cmake --install --prefix P).
 set(person_pc ${PROJECT_BINARY_DIR}/person.pc)
+file(RELATIVE_PATH person_pc_up /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" person_pc_up "${person_pc_up}")
 set(person_pc_code [[
     set(PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+    # pkg-config splits its flags on spaces unless they are escaped.
+    string(REPLACE " " "\ " PC_PREFIX "${PC_PREFIX}")
+    if(NOT IS_ABSOLUTE "@CMAKE_INSTALL_LIBDIR@")
+        set(PC_PREFIX "\${pcfiledir}/@person_pc_up@")
+    endif()
     set(PC_LIBDIR "@CMAKE_INSTALL_LIBDIR@")
     set(PC_INCLUDEDIR "@CMAKE_INSTALL_INCLUDEDIR@")
-    # pkg-config splits its flags on spaces unless they are escaped.
-    foreach(dir PC_PREFIX PC_LIBDIR PC_INCLUDEDIR)
-        string(REPLACE " " "\\ " ${dir} "${${dir}}")
+    foreach(dir PC_LIBDIR PC_INCLUDEDIR)
+        string(REPLACE " " "\ " ${dir} "${${dir}}")
         if(NOT IS_ABSOLUTE "${${dir}}")
             set(${dir} "\${prefix}/${${dir}}")
         endif()

@@ -12,6 +12,7 @@ export PKG_CONFIG_LIBDIR="$pcdir"
 eval "libdir=$(pkg-config --variable=libdir person)"
 eval "set -- $(pkg-config --cflags --libs person)"
 # shellcheck disable=SC2086 # FLAGS is a list of options
+mkdir -p "$(dirname "$program")"
 "$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
 out=$("$program")
 [ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
