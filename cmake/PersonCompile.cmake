@@ -27,7 +27,9 @@ set(person_coverage_flags --coverage)
 
 function(person_defaults target)
     target_compile_features(${target} PRIVATE cxx_std_17)
-    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    # A build-tree RUNPATH relative to the program ($ORIGIN), so that no build
+    # folder is linked into it (nor into its build ID, which install keeps).
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF BUILD_RPATH_USE_ORIGIN ON)
     target_compile_options(${target} PRIVATE
         $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>)
     if(PERSON_SANITIZE)
@@ -70,4 +72,22 @@ function(person_record_interface target)
     target_include_directories(${target} PUBLIC
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/person>)
+endfunction()
+
+# The record's objects, which the static library is made of. With
+# interprocedural optimisation they would hold only the compiler's
+# intermediate code, which no consumer built without it (or with the other
+# compiler) can link: g++ adds machine code beside it (fat LTO objects), and
+# clang++, which has no such objects, compiles the archive's objects without
+# it.
+function(person_record_objects target)
+    person_source_defaults(${target})
+    if(NOT CMAKE_INTERPROCEDURAL_OPTIMIZATION OR person_shared_library)
+        return()
+    endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -ffat-lto-objects)
+    else()
+        set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+    endif()
 endfunction()

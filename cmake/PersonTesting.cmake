@@ -18,6 +18,18 @@ if(PERSON_SANITIZE)
         "LSAN_OPTIONS=suppressions='${PROJECT_SOURCE_DIR}/tests/lsan.supp':print_suppressions=0")
 endif()
 
+# A shared library built without any RUNPATH (CMAKE_SKIP_RPATH, or
+# CMAKE_SKIP_BUILD_RPATH) is found by the build tree's programs only through
+# the loader's path.
+set(person_library_path "")
+if(person_shared_library AND (CMAKE_SKIP_RPATH OR CMAKE_SKIP_BUILD_RPATH))
+    set(person_library_path ${PROJECT_BINARY_DIR})
+    if(person_multi_config)
+        # Expanded by CTest, which knows the configuration it tests.
+        string(APPEND person_library_path "/\${CTEST_CONFIGURATION_TYPE}")
+    endif()
+endif()
+
 # In a coverage build every test needs the fixture whose setup clears the
 # counters and whose cleanup reports them, so the report sees every test.
 set(person_test_fixture "")
@@ -45,6 +57,10 @@ function(person_test_settings)
     if(tests AND person_test_environment)
         set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ${person_test_environment})
     endif()
+    if(tests AND person_library_path)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT
+            LD_LIBRARY_PATH=$<TARGET_FILE_DIR:person_record>)
+    endif()
     if(tests AND person_test_fixture)
         set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED ${person_test_fixture})
     endif()
@@ -56,8 +72,12 @@ function(person_test_settings)
     foreach(target IN LISTS ARGN)
         set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_settings.cmake)
         file(CONFIGURE OUTPUT ${script} CONTENT [==[
+set(environment [=[@person_test_environment@]=])
+if(NOT "@person_library_path@" STREQUAL "")
+    list(APPEND environment "LD_LIBRARY_PATH=@person_library_path@")
+endif()
 set_tests_properties(${@target@_TESTS} PROPERTIES TIMEOUT @PERSON_TEST_TIMEOUT@
-    ENVIRONMENT [=[@person_test_environment@]=] FIXTURES_REQUIRED "@person_test_fixture@")
+    ENVIRONMENT "${environment}" FIXTURES_REQUIRED "@person_test_fixture@")
 ]==] @ONLY)
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
     endforeach()

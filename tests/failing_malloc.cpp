@@ -1,12 +1,11 @@
 #include "failing_malloc.h"
 
-#include <cstddef>
 #include <cstring>
 
-#ifdef REFUSE_FIRST_MALLOC
-bool refuse_next_malloc = true;
+#ifdef REFUSE_NAME_BUFFER
+bool refuse_name_buffer = true;
 #else
-bool refuse_next_malloc = false;
+bool refuse_name_buffer = false;
 #endif
 
 // The linker defines __real_malloc and routes calls to __wrap_malloc; the
@@ -15,8 +14,8 @@ extern "C" void *__real_malloc(std::size_t s);
 
 extern "C" void *__wrap_malloc(std::size_t s)
 {
-    if (refuse_next_malloc) {
-        refuse_next_malloc = false;
+    if (refuse_name_buffer && s == name_buffer_size) {
+        refuse_name_buffer = false;
         return nullptr;
     }
     void *block = __real_malloc(s);

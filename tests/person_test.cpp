@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -211,13 +212,26 @@ INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
                                            "abcdefghijklmnopqrst"),
                          length_label);
 
+// Where the record's buffer goes after init: an optimiser that sees the whole
+// program may drop an allocation nobody uses, and with it the exit.
+char *volatile lent_buffer = nullptr;
+
 TEST(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
 {
+#ifdef PERSON_EMULATOR_CANNOT_FORK
+    // The death test forks; GoogleTest's other style re-executes the test
+    // program, which an emulator run without binfmt_misc cannot do either.
+    // Program.WithTheHeapRefusingWritesNothingAndExitsOne checks the same exit
+    // through a process of its own.
+    GTEST_SKIP() << PERSON_EMULATOR_CANNOT_FORK;
+#endif
     EXPECT_EXIT(
         {
-            refuse_next_malloc = true;
+            refuse_name_buffer = true;
             Person p;
             p.init();
+            lent_buffer = p.get_name();
+            std::exit(0);
         },
         ::testing::ExitedWithCode(1), "^$");
 }

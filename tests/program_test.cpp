@@ -1,5 +1,7 @@
 // Runs the built program as a separate process and checks what it leaves on
 // stdout and stderr, and its exit status.
+#include "emulator.h"
+
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -128,7 +132,9 @@ int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &act
 Outcome run(const char *program, const std::vector<std::string> &args = {},
             Stdout where = Stdout::pipe, Sigpipe sigpipe = Sigpipe::left_default)
 {
-    std::vector<std::string> words{program};
+    // A cross build's programs run under its emulator.
+    std::vector<std::string> words{PERSON_EMULATOR};
+    words.emplace_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char *> argv;
     argv.reserve(words.size() + 1);
@@ -145,7 +151,7 @@ Outcome run(const char *program, const std::vector<std::string> &args = {},
     redirect_stdout(actions, where, out, pipe_fds);
     posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
     pid_t pid = 0;
-    const int spawned = spawn(pid, program, actions, argv.data(), sigpipe);
+    const int spawned = spawn(pid, argv[0], actions, argv.data(), sigpipe);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << program;
 
@@ -246,27 +252,52 @@ TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
 }
 
 #ifdef PERSON_PROGRAM_IS_STATIC
+// An unsigned field of an ELF file, in the file's own byte order.
+std::uint64_t field(const std::string &elf, std::size_t at, std::size_t size, bool big_endian)
+{
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(elf.at(at + (big_endian ? i : size - 1 - i)));
+        v = (v << 8U) | byte;
+    }
+    return v;
+}
+
 // A static program has no interpreter and no dynamic section: no loader runs
-// and no shared libstdc++ is relocated at start-up.
+// and no shared libstdc++ is relocated at start-up. The program header table
+// is read in the class (32 or 64 bits) and byte order the file declares, so
+// that the check holds for every target.
 TEST(Program, IsLinkedStatically)
 {
     std::ifstream file(PERSON_PROGRAM, std::ios::binary);
     const std::string elf{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    Elf64_Ehdr header{};
-    ASSERT_GE(elf.size(), sizeof header);
-    std::memcpy(&header, elf.data(), sizeof header);
+    ASSERT_GE(elf.size(), std::size_t{EI_NIDENT});
     ASSERT_EQ(elf.compare(0, SELFMAG, ELFMAG), 0);
-    ASSERT_EQ(header.e_ident[EI_CLASS], ELFCLASS64);
-    ASSERT_GE(elf.size(), header.e_phoff + header.e_phnum * sizeof(Elf64_Phdr));
+    const auto elf_class = static_cast<unsigned char>(elf[EI_CLASS]);
+    const auto data = static_cast<unsigned char>(elf[EI_DATA]);
+    ASSERT_TRUE(elf_class == ELFCLASS32 || elf_class == ELFCLASS64);
+    ASSERT_TRUE(data == ELFDATA2LSB || data == ELFDATA2MSB);
+    const bool wide = elf_class == ELFCLASS64;
+    const bool big = data == ELFDATA2MSB;
+    // Where e_phoff, e_phentsize and e_phnum lie in the two classes' headers.
+    const std::size_t phoff = wide ? offsetof(Elf64_Ehdr, e_phoff) : offsetof(Elf32_Ehdr, e_phoff);
+    const std::size_t phentsize =
+        wide ? offsetof(Elf64_Ehdr, e_phentsize) : offsetof(Elf32_Ehdr, e_phentsize);
+    const std::size_t phnum = wide ? offsetof(Elf64_Ehdr, e_phnum) : offsetof(Elf32_Ehdr, e_phnum);
+    ASSERT_GE(elf.size(), wide ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr));
+    const std::uint64_t table = field(elf, phoff, wide ? 8 : 4, big);
+    const std::uint64_t entry = field(elf, phentsize, 2, big);
+    const std::uint64_t count = field(elf, phnum, 2, big);
+    ASSERT_GE(elf.size(), table + entry * count);
 
-    std::vector<Elf64_Word> types;
-    for (std::size_t i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr segment{};
-        std::memcpy(&segment, elf.data() + header.e_phoff + i * sizeof segment, sizeof segment);
-        types.push_back(segment.p_type);
+    std::vector<std::uint64_t> types;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // p_type is the first word of a program header in both classes.
+        types.push_back(field(elf, table + i * entry, 4, big));
     }
     EXPECT_EQ(std::count(types.begin(), types.end(), PT_INTERP), 0);
     EXPECT_EQ(std::count(types.begin(), types.end(), PT_DYNAMIC), 0);
+    EXPECT_FALSE(types.empty());
 }
 #endif
 

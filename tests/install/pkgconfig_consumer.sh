@@ -1,18 +1,29 @@
 #!/bin/sh
 # Builds the consumer the way a Make, Meson or autotools user would, with the
 # compiler and pkg-config alone, against the installed prefix, then runs it.
-#   pkgconfig_consumer.sh CXX PCDIR SOURCE PROGRAM [FLAGS]
+#   pkgconfig_consumer.sh CXX PCDIR SOURCE PROGRAM [FLAGS [EMULATOR...]]
 # PCDIR is the prefix's pkgconfig folder, the only one searched; FLAGS are
-# added to the compile (the sanitizer builds pass their runtimes).
+# added to the compile (the sanitizer builds pass their runtimes); EMULATOR,
+# if given, runs the consumer (a cross build's).
 set -eu
 cxx=$1 pcdir=$2 source=$3 program=$4 flags=${5:-}
-command -v pkg-config >/dev/null || { echo "pkg-config is not installed: skipped"; exit 77; }
+shift 4
+[ $# -gt 0 ] && shift
+command -v pkg-config >/dev/null || {
+    echo "skipped: pkg-config is not installed (Debian's pkg-config)"
+    exit 77
+}
 export PKG_CONFIG_LIBDIR="$pcdir"
+
 # pkg-config escapes spaces in paths with a backslash; eval keeps them whole.
-eval "libdir=$(pkg-config --variable=libdir person)"
-eval "set -- $(pkg-config --cflags --libs person)"
-# shellcheck disable=SC2086 # FLAGS is a list of options
-mkdir -p "$(dirname "$program")"
-"$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
-out=$("$program")
+# A function of its own, so that its arguments are not the emulator's.
+build() {
+    eval "libdir=$(pkg-config --variable=libdir person)"
+    eval "set -- $(pkg-config --cflags --libs person)"
+    mkdir -p "$(dirname "$program")"
+    # shellcheck disable=SC2086 # FLAGS is a list of options
+    "$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
+}
+build
+out=$("$@" "$program")
 [ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
