@@ -91,3 +91,14 @@ function(person_record_objects target)
         set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
     endif()
 endfunction()
+
+# Windows finds a program's DLLs beside it, and a test program in a folder of
+# its own would not find a shared libperson: it is copied there.
+function(person_runtime_dlls target)
+    if(WIN32 AND person_shared_library)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_RUNTIME_DLLS:${target}>
+                $<TARGET_FILE_DIR:${target}>
+            COMMAND_EXPAND_LISTS)
+    endif()
+endfunction()

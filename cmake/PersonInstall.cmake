@@ -57,11 +57,15 @@ install(CODE "${person_pc_code}" COMPONENT development)
 install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # The manual page, compressed as distributions ship it: gzip -n leaves out the
-# name and time stamp, so the file is the same on every build.
+# name and time stamp, so the file is the same on every build. Windows has
+# no manual pages; the license goes with the program there, as no package
+# system carries it.
 if(NOT PROJECT_IS_TOP_LEVEL)
     return()
 endif()
-if(PERSON_GZIP)
+if(WIN32)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
+elseif(PERSON_GZIP)
     person_gzip(${PROJECT_SOURCE_DIR}/man/person.1 ${PROJECT_BINARY_DIR}/man/person.1.gz)
     add_custom_target(person_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/man/person.1.gz)
     install(FILES ${PROJECT_BINARY_DIR}/man/person.1.gz

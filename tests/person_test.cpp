@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstddef>
@@ -174,27 +178,66 @@ TEST_F(PersonTest, SetNameLeavesTheAgeAlone)
 class GuardedString {
 public:
     explicit GuardedString(const std::string &s)
-        : page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+        : page(page_size()), base(static_cast<char *>(map(2 * page))),
+          text(base + page - s.size() - 1)
     {
-        void *m =
-            mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(m, MAP_FAILED);
-        base = static_cast<char *>(m);
-        text = base + page - s.size() - 1;
         std::memcpy(text, s.c_str(), s.size() + 1);
-        EXPECT_EQ(mprotect(base, page, PROT_READ), 0);
-        EXPECT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+        protect(base, page, false);
+        protect(base + page, page, true);
     }
-    ~GuardedString() { munmap(base, 2 * page); }
+    ~GuardedString() { unmap(base, 2 * page); }
     GuardedString(const GuardedString &) = delete;
     GuardedString &operator=(const GuardedString &) = delete;
 
     char *get() const { return text; }
 
 private:
+#ifdef _WIN32
+    static std::size_t page_size()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+    }
+    static void *map(std::size_t n)
+    {
+        void *m = VirtualAlloc(nullptr, n, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        EXPECT_NE(m, nullptr);
+        return m;
+    }
+    static void protect(char *at, std::size_t n, bool no_access)
+    {
+        DWORD old = 0;
+        EXPECT_NE(VirtualProtect(at, n, no_access ? PAGE_NOACCESS : PAGE_READONLY, &old), 0);
+    }
+    static void unmap(char *at, std::size_t /*n*/)
+    {
+        VirtualFree(at, 0, MEM_RELEASE);
+    }
+#else
+    static std::size_t page_size()
+    {
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    }
+    static void *map(std::size_t n)
+    {
+        void *m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(m, MAP_FAILED);
+        return m;
+    }
+    static void protect(char *at, std::size_t n, bool no_access)
+    {
+        EXPECT_EQ(mprotect(at, n, no_access ? PROT_NONE : PROT_READ), 0);
+    }
+    static void unmap(char *at, std::size_t n)
+    {
+        munmap(at, n);
+    }
+#endif
+
     std::size_t page;
-    char *base = nullptr;
-    char *text = nullptr;
+    char *base;
+    char *text;
 };
 
 class GuardedSourceTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};

@@ -1,12 +1,16 @@
 # Fails unless the prefix holds the files where users and packagers look for
 # them: the header in its own folder, the pkg-config file, and the library
 # (a shared one with its versioned name and both links).
-#   cmake -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -DVERSION=x.y.z -DSOVERSION=x
-#         -P installed_layout.cmake
+# On Windows a shared library is the DLL in the program's folder and its
+# import library.
+#   cmake -DBINDIR=dir -DLIBDIR=dir -DINCLUDEDIR=dir -DSHARED=bool -DWINDOWS=bool
+#         -DVERSION=x.y.z -DSOVERSION=x -P installed_layout.cmake
 set(lib "${LIBDIR}")
 set(want "${INCLUDEDIR}/person/person.h" "${lib}/pkgconfig/person.pc")
 set(links "")
-if(SHARED)
+if(SHARED AND WINDOWS)
+    list(APPEND want "${BINDIR}/libperson.dll" "${lib}/libperson.dll.a")
+elseif(SHARED)
     list(APPEND want "${lib}/libperson.so.${VERSION}")
     set(links "libperson.so.${SOVERSION}=libperson.so.${VERSION}"
         "libperson.so=libperson.so.${SOVERSION}")

@@ -25,5 +25,14 @@ build() {
     "$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
 }
 build
+# A Windows program finds a shared libperson in the prefix's bin folder only
+# if it is on the loader's path (WINEPATH, under wine).
+case $program in
+*.exe)
+    eval "prefix=$(pkg-config --variable=prefix person)"
+    WINEPATH="Z:$(printf '%s' "$prefix/bin" | tr / '\\')${WINEPATH:+;$WINEPATH}"
+    export WINEPATH
+    ;;
+esac
 out=$("$@" "$program")
 [ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
