@@ -29,11 +29,12 @@ fi
 # Start the server and wine's own services (wineboot) with their output going
 # nowhere: a service that a test's program started would hold that test's
 # stdout open, and keep its reader waiting, for as long as the server lingers.
-# The lock keeps parallel tests from starting them twice.
+# The lock keeps parallel tests from starting them twice; they must not
+# inherit it, or they would hold it for as long as they live.
 (
     flock 9
-    if "$server" --persistent=60 </dev/null >/dev/null 2>&1; then
-        "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+    if "$server" --persistent=60 </dev/null >/dev/null 2>&1 9>&-; then
+        "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
     fi
 ) 9>"$prefix/.person-wine-lock"
 exec "$wine" "$@"
