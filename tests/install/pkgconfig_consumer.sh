@@ -13,7 +13,10 @@ command -v pkg-config >/dev/null || {
     echo "skipped: pkg-config is not installed (Debian's pkg-config)"
     exit 77
 }
+# Only PCDIR: a PKG_CONFIG_PATH of the caller's (a person.pc of another
+# install, say) would be searched before it.
 export PKG_CONFIG_LIBDIR="$pcdir"
+unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 
 # pkg-config escapes spaces in paths with a backslash; eval keeps them whole.
 # A function of its own, so that its arguments are not the emulator's.
