@@ -17,24 +17,26 @@ done
 export WINEPATH="${WINEPATH:+$WINEPATH;}$winepath"
 server=$(dirname "$wine")/wineserver
 [ -x "$server" ] || server=wineserver
-if [ ! -f "$prefix/system.reg" ]; then
-    mkdir -p "$prefix"
-    "$wine" wineboot --init >/dev/null 2>&1 || true
-    "$server" --wait </dev/null >/dev/null 2>&1
-    # A program that crashes ends with its status instead of waiting in a
-    # dialog for a click.
-    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
-        >/dev/null 2>&1
-fi
-# Start the server and wine's own services (wineboot) with their output going
-# nowhere: a service that a test's program started would hold that test's
-# stdout open, and keep its reader waiting, for as long as the server lingers.
-# The lock keeps parallel tests from starting them twice; they must not
-# inherit it, or they would hold it for as long as they live.
+mkdir -p "$prefix"
+# One persistent server, started here before anything else can start a
+# short-lived one, and wine's services (wineboot) with it; the first run also
+# makes the prefix. Everything they start has its output going nowhere: a
+# service that a test's program started would hold that test's stdout open,
+# and keep its reader waiting, for as long as the server lingers. The lock
+# keeps parallel runs from doing this twice; what it starts must not inherit
+# the lock, or it would hold it for as long as it lives.
 (
     flock 9
     if "$server" --persistent=60 </dev/null >/dev/null 2>&1 9>&-; then
-        "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
+        if [ ! -f "$prefix/system.reg" ]; then
+            "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+            # A program that crashes ends with its status instead of waiting
+            # in a dialog for a click.
+            "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
+                /d 0 /f </dev/null >/dev/null 2>&1 9>&- || true
+        else
+            "$wine" wineboot </dev/null >/dev/null 2>&1 9>&- || true
+        fi
     fi
 ) 9>"$prefix/.person-wine-lock"
 exec "$wine" "$@"
