@@ -1,7 +1,7 @@
 # What every test of this project carries, as test properties so that a plain
 # ctest needs nothing from its caller: a TIMEOUT, the sanitizer options, the
-# coverage fixture. Also the helper for a test that can only say why it is
-# skipped.
+# loader's path where nothing else finds the shared library, the coverage
+# fixture. Also the helper for a test that can only say why it is skipped.
 
 # A hang fails the test instead of stalling the run. Generous: the slowest
 # ordinary test (a nested consumer build) takes a few seconds; a test that
