@@ -1,3 +1,4 @@
+#include "emulator.h"
 #include "failing_malloc.h"
 #include "person.h"
 
