@@ -4,11 +4,10 @@
 # Callers allocate Person themselves, so its size and fields are part of the
 # ABI too; abi/ holds the baseline the abi test compares the library with.
 set(person_version_script ${PROJECT_SOURCE_DIR}/cmake/person.map)
-# The same symbols mangled, with the version node that holds them: what the
-# library must export and nothing more, and the Debian symbols file's list.
-set(person_version_node PERSON_1.0)
-set(person_exported_symbols _ZN6Person4initEv _ZN6Person8set_nameEPc _ZN6Person7set_ageEi
-    _ZN6Person8get_nameEv _ZN6Person7get_ageEv)
+# The same symbols mangled, each with the version node that holds it, are
+# listed once, in the Debian symbols file: what the library must export and
+# nothing more, which the abi tests and dpkg-gensymbols both hold it to.
+set(person_symbols_file ${PROJECT_SOURCE_DIR}/debian/libperson${PROJECT_VERSION_MAJOR}.symbols)
 # The baseline of this architecture's shared library, renewed on purpose by
 # building the target person_abi_baseline (see HACKING.md).
 set(person_abi_baseline

@@ -1,5 +1,5 @@
 # person_gzip: compresses a file at build time the way Debian ships
-# documentation, for the manual page and the packages' changelog.
+# documentation, for the manual page.
 
 find_program(PERSON_GZIP gzip)
 

@@ -28,8 +28,10 @@ install(FILES
 
 # person.pc is relocatable: its prefix is worked out from where the file lies
 # (${pcfiledir}), so a prefix that is moved, or unpacked under another root,
-# still serves plain pkg-config. Only an absolute library folder pins it to
-# the prefix given at install time (cmake --install --prefix P).
+# still serves plain pkg-config. Installed into /usr, where a distribution's
+# package puts it and nothing is ever moved, it names /usr plainly, as every
+# other .pc file there does. An absolute library folder pins it to the prefix
+# given at install time (cmake --install --prefix P) too.
 set(person_pc ${PROJECT_BINARY_DIR}/person.pc)
 file(RELATIVE_PATH person_pc_up /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 string(REGEX REPLACE "/$" "" person_pc_up "${person_pc_up}")
@@ -37,7 +39,7 @@ set(person_pc_code [[
     set(PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
     # pkg-config splits its flags on spaces unless they are escaped.
     string(REPLACE " " "\ " PC_PREFIX "${PC_PREFIX}")
-    if(NOT IS_ABSOLUTE "@CMAKE_INSTALL_LIBDIR@")
+    if(NOT IS_ABSOLUTE "@CMAKE_INSTALL_LIBDIR@" AND NOT PC_PREFIX STREQUAL "/usr")
         set(PC_PREFIX "\${pcfiledir}/@person_pc_up@")
     endif()
     set(PC_LIBDIR "@CMAKE_INSTALL_LIBDIR@")

@@ -24,9 +24,28 @@ elseif(PERSON_STATIC)
     endif()
 endif()
 
+# The RUNPATH of an installed program that loads the shared library: the
+# library folder relative to the program, so that a prefix of the user's
+# finds its own library wherever it is installed or moved. A library folder
+# the toolchain searches by itself (/usr/lib/<multiarch> in a distribution's
+# build) is where the loader looks too, and a program installed there carries
+# no RUNPATH, as distributions require.
+set(person_install_runpath "")
+if(person_shared_library)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+        set(person_install_runpath "${CMAKE_INSTALL_LIBDIR}")
+    else()
+        file(RELATIVE_PATH rel /p/${CMAKE_INSTALL_BINDIR} /p/${CMAKE_INSTALL_LIBDIR})
+        set(person_install_runpath "$ORIGIN/${rel}")
+    endif()
+    if(CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
+        set(person_install_runpath "")
+    endif()
+endif()
+
 # A static program takes the record's objects, whatever kind of library is
-# built beside it. A dynamic one links the library; where that is shared, the
-# installed program finds it relative to itself, wherever it is installed.
+# built beside it. A dynamic one links the library, and finds a shared one
+# through the RUNPATH above.
 function(person_link_program target)
     if(person_static_program)
         target_link_libraries(${target} PRIVATE person_objects)
@@ -34,13 +53,5 @@ function(person_link_program target)
         return()
     endif()
     target_link_libraries(${target} PRIVATE person_record)
-    if(person_shared_library)
-        if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-            set(runpath "${CMAKE_INSTALL_LIBDIR}")
-        else()
-            file(RELATIVE_PATH rel /p/${CMAKE_INSTALL_BINDIR} /p/${CMAKE_INSTALL_LIBDIR})
-            set(runpath "$ORIGIN/${rel}")
-        endif()
-        set_target_properties(${target} PROPERTIES INSTALL_RPATH "${runpath}")
-    endif()
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "${person_install_runpath}")
 endfunction()

@@ -1,28 +1,43 @@
-# Fails unless the shared LIBRARY defines exactly the dynamic symbols in
-# EXPECTED (mangled names and the version node), each in that version node.
-#   cmake -DLIBRARY=file -DNM=nm -DEXPECTED=list -P exports.cmake
+# Fails unless the shared LIBRARY defines exactly the dynamic symbols the
+# Debian symbols file SYMBOLS lists, each in the version node it gives.
+#   cmake -DLIBRARY=file -DNM=nm -DSYMBOLS=file -P exports.cmake
+# SYMBOLS lines that name a symbol: " name@node minimal-version".
+file(STRINGS "${SYMBOLS}" entries REGEX "^ [^ @]+@[^ ]+ ")
+set(expected "")
+foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^ ([^ @]+)@([^ ]+) " _ "${entry}")
+    list(APPEND expected ${CMAKE_MATCH_1})
+    set(node_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+if(NOT expected)
+    message(FATAL_ERROR "${SYMBOLS} lists no symbol")
+endif()
 execute_process(COMMAND "${NM}" --dynamic --defined-only "${LIBRARY}"
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(found "")
 foreach(line IN LISTS lines)
-    # "address type name[@@version]"
+    # "address type name[@@version]"; a version node itself has no version.
     if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([^@ ]+)(@@?([^ ]+))?$")
-        list(APPEND found ${CMAKE_MATCH_1})
-        list(GET EXPECTED -1 node)
-        if(NOT CMAKE_MATCH_1 STREQUAL node AND NOT CMAKE_MATCH_3 STREQUAL node)
-            message(SEND_ERROR "${CMAKE_MATCH_1} is exported outside ${node}: '${line}'")
+        set(name "${CMAKE_MATCH_1}")
+        set(node "${CMAKE_MATCH_3}")
+        if(node STREQUAL "")
+            set(node "${name}")
+        endif()
+        list(APPEND found ${name})
+        if(DEFINED node_${name} AND NOT node STREQUAL node_${name})
+            message(SEND_ERROR "${name} is exported in '${node}', not ${node_${name}}: '${line}'")
         endif()
     endif()
 endforeach()
 set(extra ${found})
-list(REMOVE_ITEM extra ${EXPECTED})
-set(missing ${EXPECTED})
+list(REMOVE_ITEM extra ${expected})
+set(missing ${expected})
 list(REMOVE_ITEM missing ${found})
 if(extra)
-    message(SEND_ERROR "${LIBRARY} exports more than it should: ${extra}")
+    message(SEND_ERROR "${LIBRARY} exports more than ${SYMBOLS} lists: ${extra}")
 endif()
 if(missing)
-    message(SEND_ERROR "${LIBRARY} does not export: ${missing}")
+    message(SEND_ERROR "${LIBRARY} does not export what ${SYMBOLS} lists: ${missing}")
 endif()
