@@ -1,5 +1,5 @@
 # Fails, naming the file, unless the manual page's footer and the newest
-# CHANGELOG entry give the version the build was configured with.
+# debian/changelog entry give the version the build was configured with.
 #   cmake -DVERSION=x.y.z -DPAGE=file -DCHANGELOG=file -P check_version.cmake
 file(STRINGS "${PAGE}" th REGEX "^\\.TH ")
 if(NOT th MATCHES "\"person ([^\"]*)\"")
