@@ -25,6 +25,34 @@ endif()
 set(person_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=all)
 set(person_coverage_flags --coverage)
 
+# The flags the caller compiles with (a distribution's CXXFLAGS arrive here),
+# which decide what this build must add to them, or leave to them.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" person_build_type)
+set(person_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${person_build_type}}")
+
+# No absolute folder in the outputs (the debug information, and so the build
+# ID, which a stripped file keeps): the source tree is mapped to ".", as
+# Debian's and Fedora's builds map it, and a build tree outside it to "."
+# too, so that a build is the same bytes in any folder. A caller that maps
+# paths itself (a distribution, to where its debug sources are installed)
+# keeps its own mapping: this build adds none. Coverage needs the real paths
+# to find its sources again.
+set(person_prefix_maps "")
+if(NOT person_caller_flags MATCHES "-f(file|debug|macro)-prefix-map=" AND NOT PERSON_COVERAGE)
+    set(person_prefix_maps "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" person_build_in_source)
+    if(NOT person_build_in_source)
+        list(APPEND person_prefix_maps "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+    endif()
+endif()
+
+# Link-time optimisation, asked for through CMake or in the caller's flags
+# (Arch builds every package with -flto=auto).
+set(person_lto OFF)
+if(CMAKE_INTERPROCEDURAL_OPTIMIZATION OR person_caller_flags MATCHES "(^| )-flto(=[^ ]*)?( |$)")
+    set(person_lto ON)
+endif()
+
 function(person_defaults target)
     target_compile_features(${target} PRIVATE cxx_std_17)
     # A build-tree RUNPATH relative to the program ($ORIGIN), so that no build
@@ -43,15 +71,9 @@ function(person_defaults target)
     if(PERSON_COVERAGE)
         target_compile_options(${target} PRIVATE ${person_coverage_flags})
         target_link_options(${target} PRIVATE ${person_coverage_flags})
-    else()
-        # No build folder in the outputs: the debug information (and so the
-        # build ID, which a stripped file keeps) names the source and build
-        # trees relative to themselves. Coverage needs the real paths to find
-        # its sources again.
-        target_compile_options(${target} PRIVATE
-            $<$<CXX_COMPILER_ID:GNU,Clang>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
-                -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
     endif()
+    target_compile_options(${target} PRIVATE
+        "$<$<CXX_COMPILER_ID:GNU,Clang>:${person_prefix_maps}>")
 endfunction()
 
 # The program's own sources throw and catch nothing, so every exception edge
@@ -75,20 +97,21 @@ function(person_record_interface target)
 endfunction()
 
 # The record's objects, which the static library is made of. With
-# interprocedural optimisation they would hold only the compiler's
-# intermediate code, which no consumer built without it (or with the other
-# compiler) can link: g++ adds machine code beside it (fat LTO objects), and
-# clang++, which has no such objects, compiles the archive's objects without
-# it.
+# link-time optimisation they would hold only the compiler's intermediate
+# code, which no consumer built without it (or with the other compiler) can
+# link, and which a packager's strip may remove: g++ adds machine code beside
+# it (fat LTO objects), and clang++, which has no such objects, compiles the
+# archive's objects without it.
 function(person_record_objects target)
     person_source_defaults(${target})
-    if(NOT CMAKE_INTERPROCEDURAL_OPTIMIZATION OR person_shared_library)
+    if(NOT person_lto OR person_shared_library)
         return()
     endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -ffat-lto-objects)
     else()
         set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang,AppleClang>:-fno-lto>)
     endif()
 endfunction()
 
