@@ -32,13 +32,16 @@ set(person_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${person_build_typ
 
 # No absolute folder in the outputs (the debug information, and so the build
 # ID, which a stripped file keeps): the source tree is mapped to ".", as
-# Debian's and Fedora's builds map it, and a build tree outside it to "."
-# too, so that a build is the same bytes in any folder. A caller that maps
-# paths itself (a distribution, to where its debug sources are installed)
-# keeps its own mapping: this build adds none. Coverage needs the real paths
-# to find its sources again.
+# Debian's build maps it, and a build tree outside it to "." too, so that a
+# build is the same bytes in any folder. A caller that maps paths itself (a
+# distribution, to where its debug sources are installed) keeps its own
+# mapping: this build adds none. So does rpmbuild, whose debug-info step
+# (find-debuginfo) finds the sources by the absolute paths and rewrites them
+# itself; it runs every build step with RPM_BUILD_DIR set. Coverage needs the
+# real paths to find its sources again.
 set(person_prefix_maps "")
-if(NOT person_caller_flags MATCHES "-f(file|debug|macro)-prefix-map=" AND NOT PERSON_COVERAGE)
+if(NOT person_caller_flags MATCHES "-f(file|debug|macro)-prefix-map="
+        AND NOT DEFINED ENV{RPM_BUILD_DIR} AND NOT PERSON_COVERAGE)
     set(person_prefix_maps "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
     cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${PROJECT_BINARY_DIR}" person_build_in_source)
     if(NOT person_build_in_source)
