@@ -91,12 +91,18 @@ function(person_source_defaults target)
     endif()
 endfunction()
 
-# The record's header is installed as include/person/person.h; consumers put
-# that folder on their include path and write #include <person.h>.
+# The record's header is installed as include/person/person.h. Consumers
+# write #include <person.h> (that folder is on their include path) or
+# #include <person/person.h> (its parent is too), installed or embedded: the
+# build tree holds a copy under the second name.
+configure_file(${PROJECT_SOURCE_DIR}/src/person.h ${PROJECT_BINARY_DIR}/include/person/person.h
+    COPYONLY)
 function(person_record_interface target)
     target_include_directories(${target} PUBLIC
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
-        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/person>)
+        $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/person>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 endfunction()
 
 # The record's objects, which the static library is made of. With

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ void redirect_stdout(posix_spawn_file_actions_t &actions, Stdout where, const Te
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
         break;
     case Stdout::file:
+    case Stdout::limited_file:
         posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
         break;
     case Stdout::full_device:
@@ -78,32 +81,53 @@ void redirect_stdout(posix_spawn_file_actions_t &actions, Stdout where, const Te
         close(pipe_fds[0]);
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
         break;
+    case Stdout::broken_socket:
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pipe_fds.data()), 0);
+        close(pipe_fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+        break;
     }
 }
 
-// Starts the child with SIGPIPE as asked. A signal the parent ignores stays
-// ignored in the child, and one it handles is reset to its default; so the
-// parent ignores SIGPIPE while it spawns, or has the child's reset explicitly.
+// Starts the child with SIGPIPE and SIGXFSZ as asked, and under the file size
+// limit asked. A signal the parent ignores stays ignored in the child, and one
+// it handles is reset to its default; so the parent ignores the two while it
+// spawns, or has the child's reset explicitly. Resource limits are inherited
+// too: the parent lowers its own for the spawn (it writes no file meanwhile)
+// and puts it back.
 int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &actions,
-          char *const argv[], Sigpipe sigpipe)
+          char *const argv[], Signals signals, bool limited)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t write_signals;
+    sigemptyset(&write_signals);
+    sigaddset(&write_signals, SIGPIPE);
+    sigaddset(&write_signals, SIGXFSZ);
     struct sigaction ignore {};
-    struct sigaction previous {};
+    std::array<struct sigaction, 2> previous{};
     ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access)
-    if (sigpipe == Sigpipe::ignored) {
-        sigaction(SIGPIPE, &ignore, &previous);
+    if (signals == Signals::ignored) {
+        sigaction(SIGPIPE, &ignore, &previous[0]);
+        sigaction(SIGXFSZ, &ignore, &previous[1]);
     } else {
-        posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
+        posix_spawnattr_setsigdefault(&attributes, &write_signals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     }
+    rlimit file_size{};
+    getrlimit(RLIMIT_FSIZE, &file_size);
+    if (limited) {
+        rlimit small = file_size;
+        small.rlim_cur = limited_file_size;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
     const int spawned = posix_spawn(&pid, program, &actions, &attributes, argv, environ);
-    if (sigpipe == Sigpipe::ignored) {
-        sigaction(SIGPIPE, &previous, nullptr);
+    if (limited) {
+        setrlimit(RLIMIT_FSIZE, &file_size);
+    }
+    if (signals == Signals::ignored) {
+        sigaction(SIGPIPE, &previous[0], nullptr);
+        sigaction(SIGXFSZ, &previous[1], nullptr);
     }
     posix_spawnattr_destroy(&attributes);
     return spawned;
@@ -112,7 +136,7 @@ int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &act
 } // namespace
 
 Outcome run(const char *program, const std::vector<std::string> &args, Stdout where,
-            Sigpipe sigpipe)
+            Signals signals)
 {
     // A cross build's programs run under its emulator.
     std::vector<std::string> words{PERSON_EMULATOR};
@@ -133,12 +157,13 @@ Outcome run(const char *program, const std::vector<std::string> &args, Stdout wh
     redirect_stdout(actions, where, out, pipe_fds);
     posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
     pid_t pid = 0;
-    const int spawned = spawn(pid, argv[0], actions, argv.data(), sigpipe);
+    const int spawned =
+        spawn(pid, argv[0], actions, argv.data(), signals, where == Stdout::limited_file);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << "cannot start " << program;
 
     Outcome r{"", "", -1};
-    if (where == Stdout::pipe || where == Stdout::broken_pipe) {
+    if (where == Stdout::pipe || where == Stdout::broken_pipe || where == Stdout::broken_socket) {
         close(pipe_fds[1]);
     }
     if (where == Stdout::pipe) {
@@ -149,7 +174,7 @@ Outcome run(const char *program, const std::vector<std::string> &args, Stdout wh
     if (spawned == 0 && waitpid(pid, &wstatus, 0) == pid) {
         r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
-    if (where == Stdout::file) {
+    if (where == Stdout::file || where == Stdout::limited_file) {
         r.out = out.contents();
     }
     r.err = err.contents();

@@ -80,7 +80,7 @@ std::string quoted(const std::string &a)
 } // namespace
 
 Outcome run(const char *program, const std::vector<std::string> &args, Stdout where,
-            Sigpipe /*sigpipe*/)
+            Signals /*signals*/)
 {
     std::string command = quoted(program);
     for (const std::string &a : args) {
@@ -107,7 +107,11 @@ Outcome run(const char *program, const std::vector<std::string> &args, Stdout wh
     case Stdout::file:
         child_out = out.handle();
         break;
-    case Stdout::full_device: // no such device on Windows; the tests skip it
+    // No such device on Windows, nor file size limits or sockets as stdout:
+    // the tests skip the first, and the others are POSIX only.
+    case Stdout::full_device:
+    case Stdout::limited_file:
+    case Stdout::broken_socket:
     case Stdout::closed:
         break;
     }

@@ -14,7 +14,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -90,36 +92,58 @@ INSTANTIATE_TEST_SUITE_P(UnwritableStdout, FailedWriteTest,
                              return i.param == Stdout::closed ? "closed" : "dev_full";
                          });
 
-struct BrokenPipeCase {
+struct StoppedWriteCase {
     const char *label;
-    Sigpipe sigpipe;
+    Stdout where;
+    Signals signals;
     int status;
+    const char *kept; // what the output holds after, where it can be read back
 };
 
-class BrokenPipeTest : public ::testing::TestWithParam<BrokenPipeCase> {};
+class StoppedWriteTest : public ::testing::TestWithParam<StoppedWriteCase> {};
 
-// Killed by SIGPIPE like any command-line tool, so a shell reports 141; where
-// the caller ignores the signal, the failed write gives status 1. Windows has
-// no SIGPIPE: a pipe with no reader is a failed write, status 1.
-TEST_P(BrokenPipeTest, EndsTheRunAsTheCallersSigpipeSettingSays)
+// A write the system stops raises a signal: SIGPIPE for a pipe or socket with
+// no reader, SIGXFSZ past the file size limit. The program is ended by it as
+// command-line tools are (a shell reports 128 + the signal: 141, 153); where
+// the caller ignores the signals, the failed write gives status 1. What fits
+// under the size limit is kept. Windows has neither signal: a pipe with no
+// reader is a failed write, status 1.
+TEST_P(StoppedWriteTest, EndsTheRunAsTheCallersSignalSettingSays)
 {
-    const Outcome r = run(PERSON_PROGRAM, {}, Stdout::broken_pipe, GetParam().sigpipe);
+    const Outcome r = run(PERSON_PROGRAM, {}, GetParam().where, GetParam().signals);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, GetParam().status);
+    if (GetParam().kept != nullptr) {
+        EXPECT_EQ(r.out, GetParam().kept);
+    }
 }
 
 #ifdef _WIN32
-INSTANTIATE_TEST_SUITE_P(ReaderGone, BrokenPipeTest,
-                         ::testing::Values(BrokenPipeCase{"no_sigpipe", Sigpipe::left_default, 1}),
-                         [](const ::testing::TestParamInfo<BrokenPipeCase> &i) {
+INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
+                         ::testing::Values(StoppedWriteCase{"pipe", Stdout::broken_pipe,
+                                                            Signals::left_default, 1, nullptr}),
+                         [](const ::testing::TestParamInfo<StoppedWriteCase> &i) {
                              return std::string(i.param.label);
                          });
 #else
+static_assert(limited_file_size == 2, "the file under the limit holds the name's first 2 bytes");
+// The cases whose program a signal ends are named *_killed: memcheck leaves
+// them out, as their blocks are still in use when the process ends.
 INSTANTIATE_TEST_SUITE_P(
-    ReaderGone, BrokenPipeTest,
-    ::testing::Values(BrokenPipeCase{"sigpipe_default", Sigpipe::left_default, 128 + SIGPIPE},
-                      BrokenPipeCase{"sigpipe_ignored", Sigpipe::ignored, 1}),
-    [](const ::testing::TestParamInfo<BrokenPipeCase> &i) { return std::string(i.param.label); });
+    NoReaderOrNoRoom, StoppedWriteTest,
+    ::testing::Values(StoppedWriteCase{"pipe_killed", Stdout::broken_pipe, Signals::left_default,
+                                       128 + SIGPIPE, nullptr},
+                      StoppedWriteCase{"pipe_sigpipe_ignored", Stdout::broken_pipe,
+                                       Signals::ignored, 1, nullptr},
+                      StoppedWriteCase{"socket_killed", Stdout::broken_socket,
+                                       Signals::left_default, 128 + SIGPIPE, nullptr},
+                      StoppedWriteCase{"socket_sigpipe_ignored", Stdout::broken_socket,
+                                       Signals::ignored, 1, nullptr},
+                      StoppedWriteCase{"file_size_limit_killed", Stdout::limited_file,
+                                       Signals::left_default, 128 + SIGXFSZ, "Te"},
+                      StoppedWriteCase{"file_size_limit_sigxfsz_ignored", Stdout::limited_file,
+                                       Signals::ignored, 1, "Te"}),
+    [](const ::testing::TestParamInfo<StoppedWriteCase> &i) { return std::string(i.param.label); });
 #endif
 
 TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
@@ -129,6 +153,26 @@ TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 }
+
+#ifdef PERSON_PROGRAM_NEEDS_LIBPERSON
+// The dynamic program needs libperson.so.1. A copy of it alone in a folder,
+// where its RUNPATH finds no library, is refused by the loader before it
+// runs at all: the loader's message, and status 127.
+TEST(Program, WithoutItsSharedLibraryIsRefusedByTheLoader)
+{
+    std::string folder = ::testing::TempDir() + "person-alone-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string alone = folder + "/person";
+    std::filesystem::copy_file(PERSON_PROGRAM, alone);
+    unsetenv("LD_LIBRARY_PATH"); // how a build without a RUNPATH finds the library
+    const Outcome r = run(alone.c_str());
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("libperson.so.1: cannot open shared object file"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.status, 127);
+}
+#endif
 
 #if defined(PERSON_PROGRAM_IS_STATIC) && defined(__ELF__)
 // An unsigned field of an ELF file, in the file's own byte order.

@@ -1,4 +1,7 @@
+// Both spellings a caller may use, on every route (installed, embedded,
+// pkg-config); they name the one header.
 #include <person.h>
+#include <person/person.h>
 
 #include <iostream>
 
