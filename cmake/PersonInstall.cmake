@@ -9,7 +9,7 @@ set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 # The GNUInstallDirs folders the rules below install into.
 set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
 
-if(PROJECT_IS_TOP_LEVEL)
+if(person_top_level)
     install(TARGETS person_program COMPONENT program)
 endif()
 install(TARGETS person_record EXPORT personTargets
@@ -62,7 +62,7 @@ install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONE
 # name and time stamp, so the file is the same on every build. Windows has
 # no manual pages; the license goes with the program there, as no package
 # system carries it.
-if(NOT PROJECT_IS_TOP_LEVEL)
+if(NOT person_top_level)
     return()
 endif()
 if(WIN32)

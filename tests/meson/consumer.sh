@@ -1,0 +1,45 @@
+#!/bin/sh
+# Builds the Meson consumer beside this script, with the compiler CXX and
+# FLAGS, and runs it. ROUTE pkgconfig takes the installed person.pc in PCDIR,
+# the only folder searched; ROUTE subproject takes the source tree SOURCE as
+# a CMake subproject.
+#   consumer.sh ROUTE CXX SCRATCH SOURCE PCDIR [FLAGS]
+set -eu
+route=$1 cxx=$2 scratch=$3 source=$4 pcdir=$5 flags=${6:-}
+here=$(cd "$(dirname "$0")" && pwd)
+skip() {
+    echo "skipped: $1 is not installed (Debian's $1)"
+    exit 77
+}
+command -v meson >/dev/null || skip meson
+if [ "$route" = pkgconfig ]; then
+    command -v pkg-config >/dev/null || skip pkg-config
+    export PKG_CONFIG_LIBDIR="$pcdir"
+    unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+fi
+
+# A source tree of its own, with the record where Meson looks for subprojects.
+rm -rf "$scratch"
+mkdir -p "$scratch/src/subprojects"
+cp "$here/meson.build" "$here/meson_options.txt" "$here/../install/consumer/main.cpp" \
+    "$scratch/src/"
+ln -s "$source" "$scratch/src/subprojects/person"
+log=$scratch/meson.log
+CXX=$cxx CXXFLAGS=$flags LDFLAGS=$flags meson setup -Droute="$route" "$scratch/build" \
+    "$scratch/src" >"$log" 2>&1 || { cat "$log"; exit 1; }
+meson compile -C "$scratch/build" >>"$log" 2>&1 || { cat "$log"; exit 1; }
+# A shared libperson from the prefix is found where person.pc says it is.
+if [ "$route" = pkgconfig ]; then
+    libdir=
+    eval "libdir=$(pkg-config --variable=libdir person)"
+    LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    export LD_LIBRARY_PATH
+fi
+out=$("$scratch/build/consumer")
+[ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
+# Embedded, the record's own program, tests and install rules stay out.
+if [ "$route" = subproject ]; then
+    meson introspect --installed "$scratch/build" | grep -q '^{}$' \
+        || { echo "the subproject installs files:"; meson introspect --installed "$scratch/build"; exit 1; }
+fi
+echo "the Meson consumer ($route) printed $out"
