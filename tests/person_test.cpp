@@ -1,4 +1,3 @@
-#include "emulator.h"
 #include "failing_malloc.h"
 #include "person.h"
 
@@ -262,13 +261,6 @@ char *volatile lent_buffer = nullptr;
 
 TEST(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
 {
-#ifdef PERSON_EMULATOR_CANNOT_FORK
-    // The death test forks; GoogleTest's other style re-executes the test
-    // program, which an emulator run without binfmt_misc cannot do either.
-    // Program.WithTheHeapRefusingWritesNothingAndExitsOne checks the same exit
-    // through a process of its own.
-    GTEST_SKIP() << PERSON_EMULATOR_CANNOT_FORK;
-#endif
     EXPECT_EXIT(
         {
             refuse_name_buffer = true;
