@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,13 @@ struct StoppedWriteCase {
     int status;
     const char *kept; // what the output holds after, where it can be read back
 };
+
+// GoogleTest prints a case by its label, not its bytes, which hold padding
+// that is never written.
+void PrintTo(const StoppedWriteCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
 
 class StoppedWriteTest : public ::testing::TestWithParam<StoppedWriteCase> {};
 
