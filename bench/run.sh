@@ -3,6 +3,7 @@
 # program that only writes "Tev") and against the same program linked
 # dynamically. Prints one table of absolute figures and ratios to the floor.
 # Asserts nothing about speed; fails only if something cannot be built or run.
+# Set BENCH_RUNS for the timed pairs (2000 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,9 +11,9 @@ runs=${BENCH_RUNS:-2000}
 
 need=()
 command -v valgrind >/dev/null || need+=(valgrind)
-command -v hyperfine >/dev/null || need+=(hyperfine)
 [ -x /usr/bin/time ] || need+=(time)
 command -v cc >/dev/null || need+=(gcc)
+command -v ld.lld >/dev/null || need+=(lld)
 if ((${#need[@]})); then
     if [ "$(id -u)" != 0 ]; then
         echo "bench: missing ${need[*]}; install them (apt-get install ${need[*]})" >&2
@@ -28,9 +29,15 @@ fi
 } >/dev/null
 mkdir -p build/bench
 cc -O2 -static -o build/bench/floor bench/floor.c
+cc -O2 -o build/bench/pairs bench/pairs.c
+# Every program is measured as a copy in one folder: identical bytes run
+# measurably slower as the linker left them than once copied.
+cp build/release/person build/bench/person-release
+cp build/bench-dynamic/person build/bench/person-dynamic
 
-programs=(build/bench/floor build/release/person build/bench-dynamic/person)
-labels=("floor: static C write(2)" "person, release (static)" "person, dynamic libstdc++")
+programs=(build/bench/floor build/bench/person-release build/bench/person-dynamic)
+labels=("floor: static C write(2)" "person, release (static, in start-up order)"
+    "person, dynamic libstdc++")
 
 for p in "${programs[@]}"; do
     out=$("$p")
@@ -43,7 +50,7 @@ done
 clean=(env -i)
 
 # Instructions per run: callgrind counts them exactly, whatever the load.
-instructions=() rss=() wall=()
+instructions=()
 for i in "${!programs[@]}"; do
     n=$("${clean[@]}" "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null \
         "${programs[$i]}" 2>&1 >/dev/null |
@@ -52,44 +59,44 @@ for i in "${!programs[@]}"; do
     instructions[i]=$n
 done
 
-# Peak resident set size: the largest of a few runs, in KB.
+# Page faults (the kernel's count of minor faults, which is all of them for
+# files already in the page cache) and peak resident set size, in KB: the
+# median of 21 runs each.
+faults=() rss=()
 for i in "${!programs[@]}"; do
-    peak=0
-    for _ in 1 2 3 4 5; do
-        kb=$("${clean[@]}" /usr/bin/time -f %M "${programs[$i]}" 2>&1 >/dev/null)
-        ((kb > peak)) && peak=$kb
-    done
-    rss[i]=$peak
+    counts=$(for _ in $(seq 21); do
+        "${clean[@]}" /usr/bin/time -f '%R %M' "${programs[$i]}" 2>&1 >/dev/null
+    done)
+    faults[i]=$(cut -d' ' -f1 <<<"$counts" | sort -n | sed -n 11p)
+    rss[i]=$(cut -d' ' -f2 <<<"$counts" | sort -n | sed -n 11p)
 done
 
-# Wall time: all three in one hyperfine run, without a shell in between, and
-# pinned to one CPU, which keeps the medians steady from run to run.
-csv=build/bench/wall.csv
+# Wall time: each program against the floor in alternating pairs, pinned to
+# one CPU; the ratio is the median of the pairs' ratios.
 cpu=$(($(nproc) - 1))
-if ! "${clean[@]}" "$(command -v taskset)" -c "$cpu" "$(command -v hyperfine)" --shell=none --style none --warmup 300 --runs "$runs" \
-    --export-csv "$csv" "${programs[@]}" >build/bench/hyperfine.log 2>&1; then
-    cat build/bench/hyperfine.log >&2
-    exit 1
-fi
-while IFS=, read -r command _ _ median _; do
-    for i in "${!programs[@]}"; do
-        [ "$command" = "${programs[$i]}" ] && wall[i]=$median
-    done
-done < <(tail -n +2 "$csv")
+wall=() ratio=()
+for i in 1 2; do
+    read -r program floor pair < <(taskset -c "$cpu" build/bench/pairs "$runs" \
+        "${programs[$i]}" "${programs[0]}")
+    wall[i]=$program wall[0]=$floor ratio[i]=$pair
+done
+ratio[0]=1
 
-echo "Start-up per run, in an empty environment; $runs timed runs each on CPU $cpu;"
-echo "ratios are to the floor."
+echo "Start-up per run, in an empty environment; wall times from $runs alternating pairs"
+echo "with the floor on CPU $cpu; ratios are to the floor."
 echo
 awk -v OFS=' | ' '
     BEGIN {
-        print "| program", "instructions", "x", "median wall time", "x", "peak RSS", "x |"
-        print "|---", "---:", "---:", "---:", "---:", "---:", "---: |"
+        print "| program", "instructions", "x", "median wall time", "x (pairs)", "page faults", "x",
+            "peak RSS", "x |"
+        print "|---", "---:", "---:", "---:", "---:", "---:", "---:", "---:", "---: |"
     }
     {
-        label = $1; ins = $2; ms = $3 * 1000; kb = $4
-        if (NR == 1) { fi = ins; fm = ms; fk = kb }
-        printf "| %s | %d | %.2f | %.3f ms | %.2f | %d KB | %.2f |\n",
-            label, ins, ins / fi, ms, ms / fm, kb, kb / fk
+        label = $1; ins = $2; ms = $3 * 1000; pair = $4; pf = $5; kb = $6
+        if (NR == 1) { fi = ins; ff = pf; fk = kb }
+        printf "| %s | %d | %.2f | %.3f ms | %.3f | %d | %.2f | %d KB | %.2f |\n",
+            label, ins, ins / fi, ms, pair, pf, pf / ff, kb, kb / fk
     }' FS='\t' < <(for i in "${!programs[@]}"; do
-        printf '%s\t%s\t%s\t%s\n' "${labels[$i]}" "${instructions[$i]}" "${wall[$i]}" "${rss[$i]}"
+        printf '%s\t%s\t%s\t%s\t%s\t%s\n' "${labels[$i]}" "${instructions[$i]}" "${wall[$i]}" \
+            "${ratio[$i]}" "${faults[$i]}" "${rss[$i]}"
     done)

@@ -43,6 +43,53 @@ if(person_shared_library)
     endif()
 endif()
 
+# The static program's start-up touches code and data spread over the C and
+# C++ runtimes' objects. Linked by lld in the order of cmake/person.order (what
+# a run touches, first touch first; renewed by the target person_link_order),
+# with every function and object in a section of its own, it is packed into
+# as few pages as the floor's. A name the file lists that is gone costs speed,
+# never the link.
+set(person_link_order ${PROJECT_SOURCE_DIR}/cmake/person.order)
+set(person_ordered_program OFF)
+if(PERSON_LINK_ORDER AND person_static_program)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-fuse-ld=lld" PERSON_LLD_WORKS)
+    if(PERSON_LLD_WORKS)
+        set(person_ordered_program ON)
+    else()
+        message(WARNING "PERSON_LINK_ORDER: this toolchain cannot link with lld (install "
+            "Debian's lld); linking person in the default linker's order instead.")
+    endif()
+endif()
+
+# Renews cmake/person.order from a run of the program as built, traced by
+# valgrind's lackey in an empty environment (the C runtime's start-up walks
+# every variable it is given) and with its output to /dev/null (a character
+# device, as a terminal is, which stdio asks isatty about); the next build
+# links in the new order.
+function(person_link_order_target target)
+    if(NOT person_ordered_program)
+        return()
+    endif()
+    find_program(VALGRIND_EXECUTABLE valgrind)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT VALGRIND_EXECUTABLE OR NOT Python3_Interpreter_FOUND)
+        add_custom_target(person_link_order COMMAND ${CMAKE_COMMAND} -E echo
+            "person_link_order needs valgrind and python3 (Debian's valgrind, python3)"
+            COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+        return()
+    endif()
+    set(trace ${PROJECT_BINARY_DIR}/person.trace)
+    add_custom_target(person_link_order
+        COMMAND sh -c "exec env -i \"$@\" >/dev/null" sh ${VALGRIND_EXECUTABLE} --tool=lackey
+            --trace-mem=yes --log-file=${trace} $<TARGET_FILE:${target}>
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/link_order.py ${CMAKE_NM}
+            $<TARGET_FILE:${target}> ${trace} ${person_link_order}
+        DEPENDS ${target}
+        COMMENT "Renewing cmake/person.order from a run of person"
+        VERBATIM)
+endfunction()
+
 # A static program takes the record's objects, whatever kind of library is
 # built beside it. A dynamic one links the library, and finds a shared one
 # through the RUNPATH above.
@@ -50,6 +97,13 @@ function(person_link_program target)
     if(person_static_program)
         target_link_libraries(${target} PRIVATE person_objects)
         target_link_options(${target} PRIVATE -static -Wl,--gc-sections)
+        if(person_ordered_program)
+            target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+            target_link_options(${target} PRIVATE -fuse-ld=lld
+                LINKER:--symbol-ordering-file=${person_link_order}
+                LINKER:--no-warn-symbol-ordering)
+            set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${person_link_order})
+        endif()
         return()
     endif()
     target_link_libraries(${target} PRIVATE person_record)
