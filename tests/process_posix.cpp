@@ -105,11 +105,12 @@ int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &act
     sigaddset(&write_signals, SIGPIPE);
     sigaddset(&write_signals, SIGXFSZ);
     struct sigaction ignore {};
-    std::array<struct sigaction, 2> previous{};
+    struct sigaction previous_sigpipe {};
+    struct sigaction previous_sigxfsz {};
     ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access)
     if (signals == Signals::ignored) {
-        sigaction(SIGPIPE, &ignore, &previous[0]);
-        sigaction(SIGXFSZ, &ignore, &previous[1]);
+        sigaction(SIGPIPE, &ignore, &previous_sigpipe);
+        sigaction(SIGXFSZ, &ignore, &previous_sigxfsz);
     } else {
         posix_spawnattr_setsigdefault(&attributes, &write_signals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
@@ -126,8 +127,8 @@ int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &act
         setrlimit(RLIMIT_FSIZE, &file_size);
     }
     if (signals == Signals::ignored) {
-        sigaction(SIGPIPE, &previous[0], nullptr);
-        sigaction(SIGXFSZ, &previous[1], nullptr);
+        sigaction(SIGPIPE, &previous_sigpipe, nullptr);
+        sigaction(SIGXFSZ, &previous_sigxfsz, nullptr);
     }
     posix_spawnattr_destroy(&attributes);
     return spawned;
