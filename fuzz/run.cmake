@@ -1,16 +1,16 @@
 # Runs the fuzzer from a fixed seed over the committed corpus, for a fixed
 # number of runs, and fails on any finding. New inputs go to a scratch corpus
 # made fresh for every run, so that every run is the same, and never to the
-# committed corpus. Findings go to WORK/findings, which no run empties: a
-# second run never loses the finding of the first.
-#   cmake -DFUZZER=prog -DCORPUS=dir -DWORK=dir -DRUNS=n -P run.cmake
+# committed corpus. Findings go to FINDINGS, which no run empties: a second
+# run never loses the finding of the first.
+#   cmake -DFUZZER=prog -DCORPUS=dir -DWORK=dir -DFINDINGS=dir -DRUNS=n -P run.cmake
 file(REMOVE_RECURSE "${WORK}/corpus")
-file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/findings")
+file(MAKE_DIRECTORY "${WORK}/corpus" "${FINDINGS}")
 execute_process(
     COMMAND "${FUZZER}" -seed=1 -runs=${RUNS} -max_len=256 -print_final_stats=1
-        "-artifact_prefix=${WORK}/findings/" "${WORK}/corpus" "${CORPUS}"
+        "-artifact_prefix=${FINDINGS}/" "${WORK}/corpus" "${CORPUS}"
     RESULT_VARIABLE status)
 if(NOT status STREQUAL "0")
     message(FATAL_ERROR "fuzzer exited with '${status}'; the input that failed is in "
-        "${WORK}/findings/")
+        "${FINDINGS}/")
 endif()

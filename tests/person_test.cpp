@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -25,9 +26,20 @@ std::string age_label(const ::testing::TestParamInfo<int> &i)
     return i.param < 0 ? "minus" + digits.substr(1) : digits;
 }
 
-std::string length_label(const ::testing::TestParamInfo<std::string> &i)
+// A name table's case: the test's own name for it, and the name it stores.
+struct NameCase {
+    const char *label;
+    std::string text;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
 {
-    return "length" + std::to_string(i.param.size());
+    *os << c.label;
+}
+
+std::string name_label(const ::testing::TestParamInfo<NameCase> &i)
+{
+    return i.param.label;
 }
 
 class PersonTest : public ::testing::Test {
@@ -59,29 +71,33 @@ TEST_P(AgeTest, IsStoredUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Extremes, AgeTest, ::testing::Values(INT_MIN, -1, 0, INT_MAX), age_label);
 
-class FittingNameTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};
+class FittingNameTest : public PersonTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(FittingNameTest, IsStoredWithItsTerminator)
 {
-    const std::string n = GetParam();
+    const std::string n = GetParam().text;
     name(n);
     EXPECT_EQ(std::string(p.get_name(), n.size() + 1), n + '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(UpToNineCharacters, FittingNameTest,
-                         ::testing::Values("", "Tev", "abcdefghi"), length_label);
+                         ::testing::Values(NameCase{"empty", ""}, NameCase{"three", "Tev"},
+                                           NameCase{"nine", "abcdefghi"}),
+                         name_label);
 
-class LongNameTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};
+class LongNameTest : public PersonTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(LongNameTest, IsCutToItsFirstNineCharacters)
 {
-    name(GetParam());
-    EXPECT_EQ(buffer(), GetParam().substr(0, 9) + '\0');
+    name(GetParam().text);
+    EXPECT_EQ(buffer(), GetParam().text.substr(0, 9) + '\0');
 }
 
 INSTANTIATE_TEST_SUITE_P(TenOrMoreCharacters, LongNameTest,
-                         ::testing::Values("abcdefghij", "abcdefghijk", std::string(1000, 'z')),
-                         length_label);
+                         ::testing::Values(NameCase{"ten", "abcdefghij"},
+                                           NameCase{"eleven", "abcdefghijk"},
+                                           NameCase{"thousand", std::string(1000, 'z')}),
+                         name_label);
 
 TEST_F(PersonTest, GetNameLendsTheBufferItself)
 {
@@ -240,20 +256,22 @@ private:
     char *text;
 };
 
-class GuardedSourceTest : public PersonTest, public ::testing::WithParamInterface<std::string> {};
+class GuardedSourceTest : public PersonTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(GuardedSourceTest, IsOnlyReadUpToWhatItNeeds)
 {
-    const GuardedString source(GetParam());
+    const GuardedString source(GetParam().text);
     p.set_name(source.get());
-    EXPECT_EQ(p.get_name(), GetParam().substr(0, 9));
-    EXPECT_EQ(source.get(), GetParam());
+    EXPECT_EQ(p.get_name(), GetParam().text.substr(0, 9));
+    EXPECT_EQ(source.get(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
-                         ::testing::Values("", "Tev", "abcdefgh", "abcdefghi",
-                                           "abcdefghijklmnopqrst"),
-                         length_label);
+                         ::testing::Values(NameCase{"empty", ""}, NameCase{"three", "Tev"},
+                                           NameCase{"eight", "abcdefgh"},
+                                           NameCase{"nine", "abcdefghi"},
+                                           NameCase{"twenty", "abcdefghijklmnopqrst"}),
+                         name_label);
 
 // Where the record's buffer goes after init: an optimiser that sees the whole
 // program may drop an allocation nobody uses, and with it the exit.

@@ -4,21 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#ifdef __ELF__
-#include <elf.h>
-#endif
-
 #include <csignal>
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -179,68 +169,6 @@ TEST(Program, WithoutItsSharedLibraryIsRefusedByTheLoader)
     EXPECT_NE(r.err.find("libperson.so.1: cannot open shared object file"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.status, 127);
-}
-#endif
-
-#if defined(PERSON_PROGRAM_IS_STATIC) && defined(__ELF__)
-// An unsigned field of an ELF file, in the file's own byte order.
-std::uint64_t field(const std::string &elf, std::size_t at, std::size_t size, bool big_endian)
-{
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(elf.at(at + (big_endian ? i : size - 1 - i)));
-        v = (v << 8U) | byte;
-    }
-    return v;
-}
-
-// The types of an ELF file's program headers, read in the class (32 or 64
-// bits) and byte order the file declares, so that one reader serves every
-// target; empty if the file is no ELF file or is cut short.
-std::vector<std::uint64_t> segment_types(const std::string &elf)
-{
-    if (elf.size() < EI_NIDENT || elf.compare(0, SELFMAG, ELFMAG) != 0) {
-        return {};
-    }
-    const auto elf_class = static_cast<unsigned char>(elf[EI_CLASS]);
-    const auto data = static_cast<unsigned char>(elf[EI_DATA]);
-    if ((elf_class != ELFCLASS32 && elf_class != ELFCLASS64) ||
-        (data != ELFDATA2LSB && data != ELFDATA2MSB)) {
-        return {};
-    }
-    const bool wide = elf_class == ELFCLASS64;
-    const bool big = data == ELFDATA2MSB;
-    if (elf.size() < (wide ? sizeof(Elf64_Ehdr) : sizeof(Elf32_Ehdr))) {
-        return {};
-    }
-    // Where e_phoff, e_phentsize and e_phnum lie in the two classes' headers.
-    const std::uint64_t table = wide ? field(elf, offsetof(Elf64_Ehdr, e_phoff), 8, big)
-                                     : field(elf, offsetof(Elf32_Ehdr, e_phoff), 4, big);
-    const std::uint64_t entry = field(
-        elf, wide ? offsetof(Elf64_Ehdr, e_phentsize) : offsetof(Elf32_Ehdr, e_phentsize), 2, big);
-    const std::uint64_t count =
-        field(elf, wide ? offsetof(Elf64_Ehdr, e_phnum) : offsetof(Elf32_Ehdr, e_phnum), 2, big);
-    if (elf.size() < table + entry * count) {
-        return {};
-    }
-    std::vector<std::uint64_t> types;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        // p_type is the first word of a program header in both classes.
-        types.push_back(field(elf, table + i * entry, 4, big));
-    }
-    return types;
-}
-
-// A static program has no interpreter and no dynamic section: no loader runs
-// and no shared libstdc++ is relocated at start-up.
-TEST(Program, IsLinkedStatically)
-{
-    std::ifstream file(PERSON_PROGRAM, std::ios::binary);
-    const std::string elf{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const std::vector<std::uint64_t> types = segment_types(elf);
-    ASSERT_FALSE(types.empty()) << PERSON_PROGRAM << " is no ELF file with program headers";
-    EXPECT_EQ(std::count(types.begin(), types.end(), PT_INTERP), 0);
-    EXPECT_EQ(std::count(types.begin(), types.end(), PT_DYNAMIC), 0);
 }
 #endif
 

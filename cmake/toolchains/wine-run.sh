@@ -12,7 +12,7 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe
 unset DISPLAY WAYLAND_DISPLAY
 winepath=
 for dir in /usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib; do
-    [ -d "$dir" ] && winepath="${winepath:+$winepath;}Z:$(printf '%s' "$dir" | tr / '\\')"
+    [ -d "$dir" ] && winepath="${winepath:+$winepath;}Z:$(printf '%s' "$dir" | tr / '\134')"
 done
 export WINEPATH="${WINEPATH:+$WINEPATH;}$winepath"
 server=$(dirname "$wine")/wineserver

@@ -18,11 +18,20 @@ command -v pkg-config >/dev/null || {
 export PKG_CONFIG_LIBDIR="$pcdir"
 unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 
-# pkg-config escapes spaces in paths with a backslash; eval keeps them whole.
+# pkg-config escapes spaces in paths with a backslash; xargs splits its output
+# into words the same way, and runs nothing that it says.
+words() {
+    pkg-config "$@" person | xargs printf '%s\n'
+}
 # A function of its own, so that its arguments are not the emulator's.
 build() {
-    eval "libdir=$(pkg-config --variable=libdir person)"
-    eval "set -- $(pkg-config --cflags --libs person)"
+    libdir=$(words --variable=libdir)
+    set --
+    while IFS= read -r word; do
+        set -- "$@" "$word"
+    done <<EOF
+$(words --cflags --libs)
+EOF
     mkdir -p "$(dirname "$program")"
     # shellcheck disable=SC2086 # FLAGS is a list of options
     "$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
@@ -32,8 +41,8 @@ build
 # if it is on the loader's path (WINEPATH, under wine).
 case $program in
 *.exe)
-    eval "prefix=$(pkg-config --variable=prefix person)"
-    WINEPATH="Z:$(printf '%s' "$prefix/bin" | tr / '\\')${WINEPATH:+;$WINEPATH}"
+    prefix=$(words --variable=prefix)
+    WINEPATH="Z:$(printf '%s' "$prefix/bin" | tr / '\134')${WINEPATH:+;$WINEPATH}"
     export WINEPATH
     ;;
 esac

@@ -30,8 +30,8 @@ CXX=$cxx CXXFLAGS=$flags LDFLAGS=$flags meson setup -Droute="$route" "$scratch/b
 meson compile -C "$scratch/build" >>"$log" 2>&1 || { cat "$log"; exit 1; }
 # A shared libperson from the prefix is found where person.pc says it is.
 if [ "$route" = pkgconfig ]; then
-    libdir=
-    eval "libdir=$(pkg-config --variable=libdir person)"
+    # pkg-config escapes spaces with a backslash, as xargs reads them.
+    libdir=$(pkg-config --variable=libdir person | xargs printf '%s')
     LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
     export LD_LIBRARY_PATH
 fi
