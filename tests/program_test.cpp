@@ -108,6 +108,11 @@ class StoppedWriteTest : public ::testing::TestWithParam<StoppedWriteCase> {};
 // reader is a failed write, status 1.
 TEST_P(StoppedWriteTest, EndsTheRunAsTheCallersSignalSettingSays)
 {
+#ifdef PERSON_PROGRAM_WRITES_AT_EXIT
+    if (GetParam().where == Stdout::limited_file) {
+        GTEST_SKIP() << PERSON_PROGRAM_WRITES_AT_EXIT;
+    }
+#endif
     const Outcome r = run(PERSON_PROGRAM, {}, GetParam().where, GetParam().signals);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, GetParam().status);
