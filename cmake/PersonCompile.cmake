@@ -79,18 +79,6 @@ function(person_defaults target)
         "$<$<CXX_COMPILER_ID:GNU,Clang>:${person_prefix_maps}>")
 endfunction()
 
-# The program's own sources throw and catch nothing, so every exception edge
-# gcov would count in them is one the compiler made for a call that might
-# throw. The coverage build compiles them without those edges, so that the
-# branch figure counts the code's own branches. (gcovr's
-# --exclude-throw-branches leaves some of them in.)
-function(person_source_defaults target)
-    person_defaults(${target})
-    if(PERSON_COVERAGE)
-        target_compile_options(${target} PRIVATE -fno-exceptions)
-    endif()
-endfunction()
-
 # The record's header is installed as include/person/person.h. Consumers
 # write #include <person.h> (that folder is on their include path) or
 # #include <person/person.h> (its parent is too), installed or embedded: the
@@ -112,7 +100,7 @@ endfunction()
 # it (fat LTO objects), and clang++, which has no such objects, compiles the
 # archive's objects without it.
 function(person_record_objects target)
-    person_source_defaults(${target})
+    person_defaults(${target})
     if(person_ordered_program)
         target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     endif()
