@@ -38,8 +38,11 @@ if(PERSON_COVERAGE)
 endif()
 
 # A test that only says why it cannot run here, and is reported as skipped.
+# The reason is printed when the build is configured, one line for each, so
+# that whoever runs the tests reads it without running them again.
 function(person_skipped_test name)
     list(JOIN ARGN "" why)
+    message(STATUS "Skipped test ${name}: ${why}")
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${why}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: " TIMEOUT 60)
 endfunction()

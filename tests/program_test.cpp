@@ -15,46 +15,49 @@
 
 namespace {
 
+// Cases that mean nothing on a system are left out of its tables; the
+// build registers them as skipped tests there, saying why
+// (tests/CMakeLists.txt).
 struct ArgsCase {
     const char *label;
     std::vector<std::string> args;
-    const char *skip_reason; // where the case means nothing on this system
 };
 
 class ArgumentsTest : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(ArgumentsTest, WriteExactlyTevAndExitZero)
 {
-    if (GetParam().skip_reason != nullptr) {
-        GTEST_SKIP() << GetParam().skip_reason;
-    }
     const Outcome r = run(PERSON_PROGRAM, GetParam().args);
     EXPECT_EQ(r.out, "Tev");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
+std::vector<ArgsCase> args_cases()
+{
 #ifdef _WIN32
-// A Windows command line holds at most 32 767 characters, in UTF-16.
-constexpr std::size_t long_argument = 32000;
-constexpr const char *non_utf8_skip =
-    "Windows passes arguments as UTF-16: bytes that are no text cannot reach a program";
+    // A Windows command line holds at most 32 767 characters, in UTF-16.
+    constexpr std::size_t long_argument = 32000;
 #else
-constexpr std::size_t long_argument = 100000;
-constexpr const char *non_utf8_skip = nullptr;
+    constexpr std::size_t long_argument = 100000;
 #endif
+    std::vector<ArgsCase> cases{{"none", {}},
+                                {"help", {"--help"}},
+                                {"empty", {""}},
+                                {"many", std::vector<std::string>(500, "x")},
+                                {"very_long", {std::string(long_argument, 'a')}},
+                                {"quotes_and_backslashes", {"a \"b\" c", "d\\", "\\\"", " "}},
+                                {"dash_options", {"-", "--", "-v", "--version"}}};
+#ifndef _WIN32
+    cases.push_back({"non_utf8", {"\xff\xfe\x80", "caf\xe9"}});
+#endif
+    return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    AnyArguments, ArgumentsTest,
-    ::testing::Values(ArgsCase{"none", {}, nullptr}, ArgsCase{"help", {"--help"}, nullptr},
-                      ArgsCase{"empty", {""}, nullptr},
-                      ArgsCase{"many", std::vector<std::string>(500, "x"), nullptr},
-                      ArgsCase{"very_long", {std::string(long_argument, 'a')}, nullptr},
-                      ArgsCase{"non_utf8", {"\xff\xfe\x80", "caf\xe9"}, non_utf8_skip},
-                      ArgsCase{
-                          "quotes_and_backslashes", {"a \"b\" c", "d\\", "\\\"", " "}, nullptr},
-                      ArgsCase{"dash_options", {"-", "--", "-v", "--version"}, nullptr}),
-    [](const ::testing::TestParamInfo<ArgsCase> &i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(AnyArguments, ArgumentsTest, ::testing::ValuesIn(args_cases()),
+                         [](const ::testing::TestParamInfo<ArgsCase> &i) {
+                             return std::string(i.param.label);
+                         });
 
 TEST(Program, RedirectedToAFileLeavesExactlyTheThreeBytes)
 {
@@ -67,18 +70,22 @@ class FailedWriteTest : public ::testing::TestWithParam<Stdout> {};
 
 TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
 {
-#ifdef _WIN32
-    if (GetParam() == Stdout::full_device) {
-        GTEST_SKIP() << "Windows has no device that is always full, like /dev/full";
-    }
-#endif
     const Outcome r = run(PERSON_PROGRAM, {}, GetParam());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 }
 
+std::vector<Stdout> unwritable_stdouts()
+{
+#ifdef _WIN32
+    return {Stdout::closed};
+#else
+    return {Stdout::full_device, Stdout::closed};
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(UnwritableStdout, FailedWriteTest,
-                         ::testing::Values(Stdout::full_device, Stdout::closed),
+                         ::testing::ValuesIn(unwritable_stdouts()),
                          [](const ::testing::TestParamInfo<Stdout> &i) {
                              return i.param == Stdout::closed ? "closed" : "dev_full";
                          });
@@ -108,11 +115,6 @@ class StoppedWriteTest : public ::testing::TestWithParam<StoppedWriteCase> {};
 // reader is a failed write, status 1.
 TEST_P(StoppedWriteTest, EndsTheRunAsTheCallersSignalSettingSays)
 {
-#ifdef PERSON_PROGRAM_WRITES_AT_EXIT
-    if (GetParam().where == Stdout::limited_file) {
-        GTEST_SKIP() << PERSON_PROGRAM_WRITES_AT_EXIT;
-    }
-#endif
     const Outcome r = run(PERSON_PROGRAM, {}, GetParam().where, GetParam().signals);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, GetParam().status);
@@ -132,21 +134,27 @@ INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
 static_assert(limited_file_size == 2, "the file under the limit holds the name's first 2 bytes");
 // The cases whose program a signal ends are named *_killed: memcheck leaves
 // them out, as their blocks are still in use when the process ends.
-INSTANTIATE_TEST_SUITE_P(
-    NoReaderOrNoRoom, StoppedWriteTest,
-    ::testing::Values(StoppedWriteCase{"pipe_killed", Stdout::broken_pipe, Signals::left_default,
-                                       128 + SIGPIPE, nullptr},
-                      StoppedWriteCase{"pipe_sigpipe_ignored", Stdout::broken_pipe,
-                                       Signals::ignored, 1, nullptr},
-                      StoppedWriteCase{"socket_killed", Stdout::broken_socket,
-                                       Signals::left_default, 128 + SIGPIPE, nullptr},
-                      StoppedWriteCase{"socket_sigpipe_ignored", Stdout::broken_socket,
-                                       Signals::ignored, 1, nullptr},
-                      StoppedWriteCase{"file_size_limit_killed", Stdout::limited_file,
-                                       Signals::left_default, 128 + SIGXFSZ, "Te"},
-                      StoppedWriteCase{"file_size_limit_sigxfsz_ignored", Stdout::limited_file,
-                                       Signals::ignored, 1, "Te"}),
-    [](const ::testing::TestParamInfo<StoppedWriteCase> &i) { return std::string(i.param.label); });
+std::vector<StoppedWriteCase> stopped_write_cases()
+{
+    std::vector<StoppedWriteCase> cases{
+        {"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
+        {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
+        {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
+        {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr}};
+#ifndef PERSON_PROGRAM_WRITES_AT_EXIT
+    cases.push_back({"file_size_limit_killed", Stdout::limited_file, Signals::left_default,
+                     128 + SIGXFSZ, "Te"});
+    cases.push_back(
+        {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te"});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
+                         ::testing::ValuesIn(stopped_write_cases()),
+                         [](const ::testing::TestParamInfo<StoppedWriteCase> &i) {
+                             return std::string(i.param.label);
+                         });
 #endif
 
 TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)

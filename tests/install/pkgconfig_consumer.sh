@@ -9,10 +9,6 @@ set -eu
 cxx=$1 pcdir=$2 source=$3 program=$4 flags=${5:-}
 shift 4
 [ $# -gt 0 ] && shift
-command -v pkg-config >/dev/null || {
-    echo "skipped: pkg-config is not installed (Debian's pkg-config)"
-    exit 77
-}
 # Only PCDIR: a PKG_CONFIG_PATH of the caller's (a person.pc of another
 # install, say) would be searched before it.
 export PKG_CONFIG_LIBDIR="$pcdir"

@@ -7,13 +7,7 @@
 set -eu
 route=$1 cxx=$2 scratch=$3 source=$4 pcdir=$5 flags=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-skip() {
-    echo "skipped: $1 is not installed (Debian's $1)"
-    exit 77
-}
-command -v meson >/dev/null || skip meson
 if [ "$route" = pkgconfig ]; then
-    command -v pkg-config >/dev/null || skip pkg-config
     export PKG_CONFIG_LIBDIR="$pcdir"
     unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 fi
