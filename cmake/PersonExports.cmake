@@ -4,10 +4,10 @@
 # Callers allocate Person themselves, so its size and fields are part of the
 # ABI too; abi/ holds the baseline the abi test compares the library with.
 set(person_version_script ${PROJECT_SOURCE_DIR}/cmake/person.map)
-# The same symbols mangled, each with the version node that holds it, are
-# listed once, in the Debian symbols file: what the library must export and
-# nothing more, which the abi tests and dpkg-gensymbols both hold it to.
-set(person_symbols_file ${PROJECT_SOURCE_DIR}/debian/libperson${PROJECT_VERSION_MAJOR}.symbols)
+# The same symbols mangled, each with the version node that holds it: what
+# the library must export and nothing more, which abi.exports holds it to.
+set(person_exports_list
+    ${PROJECT_SOURCE_DIR}/abi/libperson.so.${PROJECT_VERSION_MAJOR}.exports)
 # The baseline of this architecture's shared library, renewed on purpose by
 # building the target person_abi_baseline (see HACKING.md).
 set(person_abi_baseline

@@ -1,16 +1,16 @@
-# Fails unless the shared LIBRARY defines exactly the dynamic symbols the
-# Debian symbols file SYMBOLS lists, each in the version node it gives.
-#   cmake -DLIBRARY=file -DNM=nm -DSYMBOLS=file -P exports.cmake
-# SYMBOLS lines that name a symbol: " name@node minimal-version".
-file(STRINGS "${SYMBOLS}" entries REGEX "^ [^ @]+@[^ ]+ ")
+# Fails unless the shared LIBRARY defines exactly the dynamic symbols the list
+# EXPORTS gives, each in the version node it gives.
+#   cmake -DLIBRARY=file -DNM=nm -DEXPORTS=file -P exports.cmake
+# EXPORTS lines: "name@node"; "#" starts a comment.
+file(STRINGS "${EXPORTS}" entries REGEX "^[^#@ ]+@[^ ]+$")
 set(expected "")
 foreach(entry IN LISTS entries)
-    string(REGEX MATCH "^ ([^ @]+)@([^ ]+) " _ "${entry}")
+    string(REGEX MATCH "^([^@]+)@(.+)$" _ "${entry}")
     list(APPEND expected ${CMAKE_MATCH_1})
     set(node_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
 if(NOT expected)
-    message(FATAL_ERROR "${SYMBOLS} lists no symbol")
+    message(FATAL_ERROR "${EXPORTS} lists no symbol")
 endif()
 execute_process(COMMAND "${NM}" --dynamic --defined-only "${LIBRARY}"
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
@@ -36,8 +36,8 @@ list(REMOVE_ITEM extra ${expected})
 set(missing ${expected})
 list(REMOVE_ITEM missing ${found})
 if(extra)
-    message(SEND_ERROR "${LIBRARY} exports more than ${SYMBOLS} lists: ${extra}")
+    message(SEND_ERROR "${LIBRARY} exports more than ${EXPORTS} lists: ${extra}")
 endif()
 if(missing)
-    message(SEND_ERROR "${LIBRARY} does not export what ${SYMBOLS} lists: ${missing}")
+    message(SEND_ERROR "${LIBRARY} does not export what ${EXPORTS} lists: ${missing}")
 endif()
