@@ -70,6 +70,13 @@ class FailedWriteTest : public ::testing::TestWithParam<Stdout> {};
 
 TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
 {
+#ifdef PERSON_STDOUT_PROBE
+    if (GetParam() == Stdout::closed && run(PERSON_STDOUT_PROBE, {}, Stdout::closed).status != 0) {
+        GTEST_SKIP() << "a program started with fd 1 closed finds it open at main: something "
+                        "that runs first (a library preloaded into every program, as faketime "
+                        "is) opened a file there, so no closed stdout can reach the program";
+    }
+#endif
     const Outcome r = run(PERSON_PROGRAM, {}, GetParam());
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
