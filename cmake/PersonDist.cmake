@@ -1,0 +1,22 @@
+# The release tarball, as distributions take it: `cmake --workflow --preset
+# dist` leaves person-<version>.tar.gz and SHA256SUMS in the build folder;
+# the distcheck workflow also builds, tests, installs and uninstalls what the
+# tarball holds (cmake/distcheck.sh). git archive makes it from the committed
+# tree, less what .gitattributes marks export-ignore, so it needs a git
+# checkout; a tree unpacked from a tarball has no such target to offer.
+find_package(Git QUIET)
+if(NOT GIT_FOUND OR NOT EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    return()
+endif()
+
+set(person_dist_name person-${PROJECT_VERSION})
+set(person_dist_tarball ${PROJECT_BINARY_DIR}/${person_dist_name}.tar.gz)
+add_custom_target(person_dist
+    COMMAND ${CMAKE_COMMAND} -DGIT=${GIT_EXECUTABLE} -DSOURCE=${PROJECT_SOURCE_DIR}
+        -DNAME=${person_dist_name} -DOUTPUT=${person_dist_tarball}
+        -P ${CMAKE_CURRENT_LIST_DIR}/dist.cmake
+    VERBATIM)
+add_custom_target(person_distcheck
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/distcheck.sh ${person_dist_tarball} ${person_dist_name}
+    DEPENDS person_dist
+    USES_TERMINAL VERBATIM)

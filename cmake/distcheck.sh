@@ -1,0 +1,64 @@
+#!/bin/sh
+# distcheck, after GNU's `make distcheck`: the release tarball is unpacked
+# outside any git checkout and its tree made read-only; it is configured and
+# built out of the tree with the release and shared presets (the shared
+# library's tests read files no static build does) and with plain cmake (no
+# preset), the whole suite is run in each, and the plain build is installed
+# into a DESTDIR and uninstalled as README says, which must leave no file.
+#   distcheck.sh TARBALL NAME    (NAME: the folder the tarball unpacks into)
+set -eu
+
+if [ "${1-}" = --in-tree ]; then
+    src=$2 work=$3
+    if touch "$src/.distcheck" 2>/dev/null; then
+        echo "distcheck: $src is writable"
+        exit 1
+    fi
+    jobs=$(nproc 2>/dev/null || echo 2)
+    # No git command below finds a repository above the unpacked tree.
+    export GIT_CEILING_DIRECTORIES="$work"
+    cd "$work"
+    for preset in release shared; do
+        cmake -S "$src" -B "$work/$preset" --preset "$preset"
+        cmake --build "$work/$preset"
+        ctest --test-dir "$work/$preset" --output-on-failure --no-tests=error -j "$jobs"
+    done
+    cmake -S "$src" -B "$work/plain"
+    cmake --build "$work/plain" --parallel "$jobs"
+    ctest --test-dir "$work/plain" --output-on-failure --no-tests=error -j "$jobs"
+    root=$work/root
+    DESTDIR="$root" cmake --install "$work/plain" --prefix /usr/local >/dev/null
+    [ -x "$root/usr/local/bin/person" ] || { echo "distcheck: nothing was installed"; exit 1; }
+    # README's uninstall, under the DESTDIR that the manifest leaves out,
+    # then GNU's check of it: no file is left behind.
+    sed "s|^|$root|" "$work/plain/install_manifest.txt" | xargs -d '\n' rm -f
+    (cd "$root/usr/local" && rmdir --ignore-fail-on-non-empty include/person lib/cmake/person \
+        lib/cmake lib/pkgconfig share/man/man1)
+    left=$(find "$root" ! -type d)
+    if [ -n "$left" ]; then
+        printf 'distcheck: left after the uninstall:\n%s\n' "$left"
+        exit 1
+    fi
+    echo "distcheck: $(basename "$src") builds, passes its tests, installs and uninstalls"
+    exit 0
+fi
+
+tarball=$1 name=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/person-distcheck.XXXXXX")
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+tar -xzf "$tarball" -C "$work"
+src=$work/$name
+if [ ! -f "$src/CMakeLists.txt" ]; then
+    echo "distcheck: $tarball does not unpack into $name/"
+    exit 1
+fi
+chmod -R a-w "$src"
+if [ "$(id -u)" = 0 ]; then
+    # Root writes whatever the modes say: the tree is mounted read-only
+    # instead, in a mount namespace of its own.
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    unshare -m sh -ec 'mount --bind "$1" "$1"; mount -o remount,bind,ro "$1" "$1"
+        exec "$2" --in-tree "$1" "$3"' - "$src" "$0" "$work"
+else
+    "$0" --in-tree "$src" "$work"
+fi
