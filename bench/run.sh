@@ -15,12 +15,8 @@ command -v valgrind >/dev/null || need+=(valgrind)
 command -v cc >/dev/null || need+=(gcc)
 command -v ld.lld >/dev/null || need+=(lld)
 if ((${#need[@]})); then
-    if [ "$(id -u)" != 0 ]; then
-        echo "bench: missing ${need[*]}; install them (apt-get install ${need[*]})" >&2
-        exit 1
-    fi
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+    echo "bench: missing ${need[*]}; install them (apt-get install ${need[*]})" >&2
+    exit 1
 fi
 
 {

@@ -58,20 +58,15 @@ string(CONFIGURE "${person_pc_code}" person_pc_code @ONLY)
 install(CODE "${person_pc_code}" COMPONENT development)
 install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# The manual page, compressed as distributions ship it: gzip -n leaves out the
-# name and time stamp, so the file is the same on every build. Windows has
-# no manual pages; the license goes with the program there, as no package
-# system carries it.
+# The manual page, as written: a distribution's tools compress it
+# (dh_compress, rpm's brp-compress, makepkg), and man reads it either way.
+# Windows has no manual pages; the license goes with the program there, as
+# no package system carries it.
 if(NOT person_top_level)
     return()
 endif()
 if(WIN32)
     install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT program)
-elseif(PERSON_GZIP)
-    person_gzip(${PROJECT_SOURCE_DIR}/man/person.1 ${PROJECT_BINARY_DIR}/man/person.1.gz)
-    add_custom_target(person_manpage ALL DEPENDS ${PROJECT_BINARY_DIR}/man/person.1.gz)
-    install(FILES ${PROJECT_BINARY_DIR}/man/person.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 else()
     install(FILES man/person.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 endif()
