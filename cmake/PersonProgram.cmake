@@ -98,9 +98,9 @@ function(person_link_program target)
         target_link_libraries(${target} PRIVATE person_objects)
         target_link_options(${target} PRIVATE -static -Wl,--gc-sections)
         if(person_ordered_program)
-            # The program's own sources and the record's objects it links.
+            # The program's own sources; the record's objects are compiled so
+            # too (PersonRecord.cmake).
             target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
-            target_compile_options(person_objects PRIVATE -ffunction-sections -fdata-sections)
             target_link_options(${target} PRIVATE -fuse-ld=lld
                 LINKER:--symbol-ordering-file=${person_link_order}
                 LINKER:--no-warn-symbol-ordering)
