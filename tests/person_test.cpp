@@ -279,6 +279,9 @@ char *volatile lent_buffer = nullptr;
 
 TEST(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
 {
+    if (std::getenv("PERSON_MEMCHECK") != nullptr) {
+        GTEST_SKIP() << "memcheck would list the blocks the child leaves in use as it exits";
+    }
     EXPECT_EXIT(
         {
             refuse_name_buffer = true;

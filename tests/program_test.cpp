@@ -15,18 +15,43 @@
 
 namespace {
 
-// Cases that mean nothing on a system are left out of its tables; the
-// build registers them as skipped tests there, saying why
-// (tests/CMakeLists.txt).
+// A case that means nothing in a build stays in its table, with the reason
+// it skips there, so that a rename carries the skip with it.
 struct ArgsCase {
     const char *label;
     std::vector<std::string> args;
+    const char *skip = nullptr; // why the case cannot run in this build
 };
+
+#ifdef _WIN32
+constexpr const char *no_bytes_as_arguments =
+    "Windows passes arguments as UTF-16: bytes that are no text cannot reach a program";
+constexpr const char *no_full_device = "Windows has no device that is always full, like /dev/full";
+#else
+constexpr const char *no_bytes_as_arguments = nullptr;
+constexpr const char *no_full_device = nullptr;
+#endif
+#ifdef PERSON_PROGRAM_WRITES_AT_EXIT
+constexpr const char *no_file_size_limit =
+    "the coverage build's program writes its counters as it exits, which a file size limit stops";
+#else
+constexpr const char *no_file_size_limit = nullptr;
+#endif
+
+// Under memcheck a process that is ended on purpose with blocks still in use
+// (by a signal, or the death test's child) would be listed as leaking them.
+bool under_memcheck()
+{
+    return std::getenv("PERSON_MEMCHECK") != nullptr;
+}
 
 class ArgumentsTest : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(ArgumentsTest, WriteExactlyTevAndExitZero)
 {
+    if (GetParam().skip != nullptr) {
+        GTEST_SKIP() << GetParam().skip;
+    }
     const Outcome r = run(PERSON_PROGRAM, GetParam().args);
     EXPECT_EQ(r.out, "Tev");
     EXPECT_EQ(r.err, "");
@@ -47,10 +72,8 @@ std::vector<ArgsCase> args_cases()
                                 {"many", std::vector<std::string>(500, "x")},
                                 {"very_long", {std::string(long_argument, 'a')}},
                                 {"quotes_and_backslashes", {"a \"b\" c", "d\\", "\\\"", " "}},
-                                {"dash_options", {"-", "--", "-v", "--version"}}};
-#ifndef _WIN32
-    cases.push_back({"non_utf8", {"\xff\xfe\x80", "caf\xe9"}});
-#endif
+                                {"dash_options", {"-", "--", "-v", "--version"}},
+                                {"non_utf8", {"\xff\xfe\x80", "caf\xe9"}, no_bytes_as_arguments}};
     return cases;
 }
 
@@ -70,6 +93,9 @@ class FailedWriteTest : public ::testing::TestWithParam<Stdout> {};
 
 TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
 {
+    if (GetParam() == Stdout::full_device && no_full_device != nullptr) {
+        GTEST_SKIP() << no_full_device;
+    }
 #ifdef PERSON_STDOUT_PROBE
     if (GetParam() == Stdout::closed && run(PERSON_STDOUT_PROBE, {}, Stdout::closed).status != 0) {
         GTEST_SKIP() << "a program started with fd 1 closed finds it open at main: something "
@@ -82,17 +108,8 @@ TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
     EXPECT_EQ(r.status, 1);
 }
 
-std::vector<Stdout> unwritable_stdouts()
-{
-#ifdef _WIN32
-    return {Stdout::closed};
-#else
-    return {Stdout::full_device, Stdout::closed};
-#endif
-}
-
 INSTANTIATE_TEST_SUITE_P(UnwritableStdout, FailedWriteTest,
-                         ::testing::ValuesIn(unwritable_stdouts()),
+                         ::testing::Values(Stdout::full_device, Stdout::closed),
                          [](const ::testing::TestParamInfo<Stdout> &i) {
                              return i.param == Stdout::closed ? "closed" : "dev_full";
                          });
@@ -102,7 +119,8 @@ struct StoppedWriteCase {
     Stdout where;
     Signals signals;
     int status;
-    const char *kept; // what the output holds after, where it can be read back
+    const char *kept;           // what the output holds after, where it can be read back
+    const char *skip = nullptr; // why the case cannot run in this build
 };
 
 // GoogleTest prints a case by its label, not its bytes, which hold padding
@@ -122,6 +140,12 @@ class StoppedWriteTest : public ::testing::TestWithParam<StoppedWriteCase> {};
 // reader is a failed write, status 1.
 TEST_P(StoppedWriteTest, EndsTheRunAsTheCallersSignalSettingSays)
 {
+    if (GetParam().skip != nullptr) {
+        GTEST_SKIP() << GetParam().skip;
+    }
+    if (GetParam().status > 128 && under_memcheck()) {
+        GTEST_SKIP() << "a signal ends the program with blocks still in use";
+    }
     const Outcome r = run(PERSON_PROGRAM, {}, GetParam().where, GetParam().signals);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, GetParam().status);
@@ -139,26 +163,18 @@ INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
                          });
 #else
 static_assert(limited_file_size == 2, "the file under the limit holds the name's first 2 bytes");
-// The cases whose program a signal ends are named *_killed: memcheck leaves
-// them out, as their blocks are still in use when the process ends.
-std::vector<StoppedWriteCase> stopped_write_cases()
-{
-    std::vector<StoppedWriteCase> cases{
-        {"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
-        {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
-        {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
-        {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr}};
-#ifndef PERSON_PROGRAM_WRITES_AT_EXIT
-    cases.push_back({"file_size_limit_killed", Stdout::limited_file, Signals::left_default,
-                     128 + SIGXFSZ, "Te"});
-    cases.push_back(
-        {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te"});
-#endif
-    return cases;
-}
+const std::vector<StoppedWriteCase> stopped_write_cases{
+    {"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
+    {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
+    {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
+    {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr},
+    {"file_size_limit_killed", Stdout::limited_file, Signals::left_default, 128 + SIGXFSZ, "Te",
+     no_file_size_limit},
+    {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te",
+     no_file_size_limit}};
 
 INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
-                         ::testing::ValuesIn(stopped_write_cases()),
+                         ::testing::ValuesIn(stopped_write_cases),
                          [](const ::testing::TestParamInfo<StoppedWriteCase> &i) {
                              return std::string(i.param.label);
                          });
