@@ -132,6 +132,125 @@ set_tests_properties(${@target@_TESTS} PROPERTIES TIMEOUT @PERSON_TEST_TIMEOUT@
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# The ways other projects use an installed tree or the source tree, each a
+# test of its own.
+
+# The consumer in tests/consumer, built against an installed tree as other
+# projects build: with the same compiler and, in sanitizer builds, the same
+# sanitizer runtimes as the installed library.
+set(person_consumer_source ${PROJECT_SOURCE_DIR}/tests/consumer)
+set(consumer_flags "")
+if(PERSON_SANITIZE)
+    list(JOIN person_sanitize_flags " " consumer_flags)
+elseif(PERSON_COVERAGE)
+    list(JOIN person_coverage_flags " " consumer_flags)
+endif()
+# Every nested CMake build (the consumers, the embedding parent) is
+# configured as this one is, from one initial cache: the generator's make
+# program, the compiler, the toolchain file and emulator, the build type,
+# and the caller's compile and link flags, the runtimes above added to the
+# link. The generator itself is named on the command line. The consumers
+# built by a plain compiler call or by Meson get the same flags.
+string(STRIP "${CMAKE_EXE_LINKER_FLAGS} ${consumer_flags}" person_nested_link_flags)
+string(STRIP "${CMAKE_CXX_FLAGS} ${person_nested_link_flags}" person_nested_flags)
+set(person_nested_cache ${PROJECT_BINARY_DIR}/tests/nested-build.cmake)
+file(CONFIGURE OUTPUT ${person_nested_cache} CONTENT [=[
+set(CMAKE_MAKE_PROGRAM [[@CMAKE_MAKE_PROGRAM@]] CACHE FILEPATH "")
+set(CMAKE_CXX_COMPILER [[@CMAKE_CXX_COMPILER@]] CACHE FILEPATH "")
+set(CMAKE_TOOLCHAIN_FILE [[@CMAKE_TOOLCHAIN_FILE@]] CACHE FILEPATH "")
+set(CMAKE_CROSSCOMPILING_EMULATOR [[@CMAKE_CROSSCOMPILING_EMULATOR@]] CACHE STRING "")
+set(CMAKE_BUILD_TYPE [[@CMAKE_BUILD_TYPE@]] CACHE STRING "")
+set(CMAKE_CXX_FLAGS [[@CMAKE_CXX_FLAGS@]] CACHE STRING "")
+set(CMAKE_EXE_LINKER_FLAGS [[@person_nested_link_flags@]] CACHE STRING "")
+set(CMAKE_SHARED_LINKER_FLAGS [[@CMAKE_SHARED_LINKER_FLAGS@]] CACHE STRING "")
+set(PERSON_WINEPREFIX [[@PERSON_WINEPREFIX@]] CACHE PATH "")
+]=] @ONLY)
+# The consumer asks for the version this build makes (major.minor), which
+# the package's version file must accept.
+set(person_consumer_options -G ${CMAKE_GENERATOR} -C ${person_nested_cache}
+    -DPERSON_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+
+# Runs the program installed in BINDIR with the tests' own runner (through a
+# cross build's emulator) and expects exactly Tev; further arguments are
+# ENVIRONMENT_MODIFICATION entries (the loader's path, say), then the test
+# settings.
+function(person_installed_program_test name bindir)
+    person_add_test(NAME ${name} COMMAND person_installed_tests ENVIRONMENT_MODIFICATION
+        "PERSON_INSTALLED_PROGRAM=set:${bindir}/$<TARGET_FILE_NAME:person_program>" ${ARGN})
+endfunction()
+
+# How a consumer finds the package installed under PREFIX: by the prefix, as
+# users do, where CMake searches the library folder; by the package's own
+# folder where it does not (lib64 on Debian, say) or where a cross build's
+# find root would move the prefix under the target's sysroot.
+function(person_find_options prefix out)
+    set(options -DCMAKE_PREFIX_PATH=${prefix})
+    if(CMAKE_CROSSCOMPILING OR IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}"
+            OR NOT CMAKE_INSTALL_LIBDIR MATCHES "^lib(/${CMAKE_LIBRARY_ARCHITECTURE})?$")
+        list(APPEND options -Dperson_DIR=${prefix}/${CMAKE_INSTALL_LIBDIR}/cmake/person)
+    endif()
+    set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
+# Through the CMake package installed under PREFIX, built in BUILD_DIR, with
+# the configure options OPTIONS and the test settings after them.
+function(person_consumer_test name build_dir prefix)
+    cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "OPTIONS")
+    person_find_options(${prefix} find)
+    person_add_test(NAME ${name}
+        COMMAND ${CMAKE_CTEST_COMMAND} --build-config $<CONFIG>
+            --build-and-test ${person_consumer_source} ${build_dir}
+            --build-generator ${CMAKE_GENERATOR}
+            --build-makeprogram ${CMAKE_MAKE_PROGRAM}
+            --build-options ${person_consumer_options} ${find} ${arg_OPTIONS}
+            --test-command ${CMAKE_CTEST_COMMAND} -C $<CONFIG> --output-on-failure
+        ${arg_UNPARSED_ARGUMENTS})
+endfunction()
+
+# Through the person.pc in PCDIR, by a plain compiler call, into PROGRAM,
+# with the test settings after it.
+find_program(PKG_CONFIG_EXECUTABLE pkg-config)
+function(person_pkgconfig_test name pcdir program)
+    if(NOT PKG_CONFIG_EXECUTABLE)
+        person_skipped_test(${name} "pkg-config is not installed (Debian's pkg-config)")
+        return()
+    endif()
+    person_add_test(NAME ${name}
+        COMMAND ${person_consumer_source}/pkgconfig.sh ${CMAKE_CXX_COMPILER}
+            ${pcdir} ${program}${CMAKE_EXECUTABLE_SUFFIX}
+            "${person_nested_flags}"
+            ${CMAKE_CROSSCOMPILING_EMULATOR}
+        ${ARGN})
+endfunction()
+
+# Through Meson, by ROUTE (pkgconfig: the person.pc in PCDIR; subproject: the
+# source tree), built in BUILD_DIR with the build's compiler. A cross build's
+# Meson consumer would need a Meson cross file: it skips, saying so.
+find_program(PERSON_MESON meson)
+function(person_meson_test name route build_dir pcdir)
+    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "")
+    if(CMAKE_CROSSCOMPILING)
+        person_skipped_test(${name} "a Meson consumer of a cross build needs a Meson cross file")
+        return()
+    elseif(NOT PERSON_MESON)
+        person_skipped_test(${name} "Meson is not installed (Debian's meson)")
+        return()
+    elseif(route STREQUAL "pkgconfig" AND NOT PKG_CONFIG_EXECUTABLE)
+        person_skipped_test(${name} "pkg-config is not installed (Debian's pkg-config)")
+        return()
+    endif()
+    # The installed library needs the build's runtimes (a sanitizer's, gcov's);
+    # a subproject builds its own record, with the caller's flags alone.
+    string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" flags)
+    if(route STREQUAL "pkgconfig")
+        set(flags "${person_nested_flags}")
+    endif()
+    person_add_test(NAME ${name}
+        COMMAND ${person_consumer_source}/meson.sh ${route} ${CMAKE_CXX_COMPILER}
+            ${build_dir} ${PROJECT_SOURCE_DIR} "${pcdir}" "${flags}"
+        TIMEOUT 300 ${arg_UNPARSED_ARGUMENTS})
+endfunction()
+
 # Run at the end of the configure: every test in the folders under DIR came
 # through person_add_test, and every fixture a test requires has a test that
 # sets it up.

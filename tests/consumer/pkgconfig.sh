@@ -1,13 +1,15 @@
 #!/bin/sh
-# Builds the consumer the way a Make, Meson or autotools user would, with the
-# compiler and pkg-config alone, against the installed prefix, then runs it.
-#   pkgconfig_consumer.sh CXX PCDIR SOURCE PROGRAM [FLAGS [EMULATOR...]]
+# Builds the consumer beside this script (main.cpp) the way a Make, Meson or
+# autotools user would, with the compiler and pkg-config alone, against the
+# installed prefix, then runs it and expects what expected_output holds.
+#   pkgconfig.sh CXX PCDIR PROGRAM [FLAGS [EMULATOR...]]
 # PCDIR is the prefix's pkgconfig folder, the only one searched; FLAGS are
 # added to the compile (the sanitizer builds pass their runtimes); EMULATOR,
 # if given, runs the consumer (a cross build's).
 set -eu
-cxx=$1 pcdir=$2 source=$3 program=$4 flags=${5:-}
-shift 4
+here=$(cd "$(dirname "$0")" && pwd)
+cxx=$1 pcdir=$2 program=$3 flags=${4:-}
+shift 3
 [ $# -gt 0 ] && shift
 # Only PCDIR: a PKG_CONFIG_PATH of the caller's (a person.pc of another
 # install, say) would be searched before it.
@@ -30,7 +32,7 @@ $(words --cflags --libs)
 EOF
     mkdir -p "$(dirname "$program")"
     # shellcheck disable=SC2086 # FLAGS is a list of options
-    "$cxx" $flags -o "$program" "$source" "$@" "-Wl,-rpath,$libdir"
+    "$cxx" $flags -o "$program" "$here/main.cpp" "$@" "-Wl,-rpath,$libdir"
 }
 build
 # A Windows program finds a shared libperson in the prefix's bin folder only
@@ -43,4 +45,5 @@ case $program in
     ;;
 esac
 out=$("$@" "$program")
-[ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
+expected=$(cat "$here/expected_output")
+[ "$out" = "$expected" ] || { echo "consumer printed '$out', expected '$expected'"; exit 1; }

@@ -1,9 +1,9 @@
 #!/bin/sh
-# Builds the Meson consumer beside this script, with the compiler CXX and
-# FLAGS, and runs it. ROUTE pkgconfig takes the installed person.pc in PCDIR,
-# the only folder searched; ROUTE subproject takes the source tree SOURCE as
-# a CMake subproject.
-#   consumer.sh ROUTE CXX SCRATCH SOURCE PCDIR [FLAGS]
+# Builds the Meson form of the consumer beside this script, with the
+# compiler CXX and FLAGS, and runs it. ROUTE pkgconfig takes the installed
+# person.pc in PCDIR, the only folder searched; ROUTE subproject takes the
+# source tree SOURCE as a CMake subproject.
+#   meson.sh ROUTE CXX SCRATCH SOURCE PCDIR [FLAGS]
 set -eu
 route=$1 cxx=$2 scratch=$3 source=$4 pcdir=$5 flags=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,8 +15,7 @@ fi
 # A source tree of its own, with the record where Meson looks for subprojects.
 rm -rf "$scratch"
 mkdir -p "$scratch/src/subprojects"
-cp "$here/meson.build" "$here/meson_options.txt" "$here/../install/consumer/main.cpp" \
-    "$scratch/src/"
+cp "$here/meson.build" "$here/meson_options.txt" "$here/main.cpp" "$scratch/src/"
 ln -s "$source" "$scratch/src/subprojects/person"
 log=$scratch/meson.log
 CXX=$cxx CXXFLAGS=$flags LDFLAGS=$flags meson setup -Droute="$route" "$scratch/build" \
@@ -30,7 +29,8 @@ if [ "$route" = pkgconfig ]; then
     export LD_LIBRARY_PATH
 fi
 out=$("$scratch/build/consumer")
-[ "$out" = "Alexandri 81" ] || { echo "consumer printed '$out', expected 'Alexandri 81'"; exit 1; }
+expected=$(cat "$here/expected_output")
+[ "$out" = "$expected" ] || { echo "consumer printed '$out', expected '$expected'"; exit 1; }
 # Embedded, the record's own program, tests and install rules stay out.
 if [ "$route" = subproject ]; then
     meson introspect --installed "$scratch/build" | grep -q '^{}$' \
