@@ -277,11 +277,18 @@ INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
 // program may drop an allocation nobody uses, and with it the exit.
 char *volatile lent_buffer = nullptr;
 
-TEST(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
-{
-    if (std::getenv("PERSON_MEMCHECK") != nullptr) {
-        GTEST_SKIP() << "memcheck would list the blocks the child leaves in use as it exits";
+class PersonDeathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("PERSON_MEMCHECK") != nullptr) {
+            GTEST_SKIP() << "memcheck would list the blocks the child leaves in use as it exits";
+        }
     }
+};
+
+TEST_F(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
+{
     EXPECT_EXIT(
         {
             refuse_name_buffer = true;

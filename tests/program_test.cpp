@@ -163,18 +163,20 @@ INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
                          });
 #else
 static_assert(limited_file_size == 2, "the file under the limit holds the name's first 2 bytes");
-const std::vector<StoppedWriteCase> stopped_write_cases{
-    {"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
-    {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
-    {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
-    {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr},
-    {"file_size_limit_killed", Stdout::limited_file, Signals::left_default, 128 + SIGXFSZ, "Te",
-     no_file_size_limit},
-    {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te",
-     no_file_size_limit}};
+std::vector<StoppedWriteCase> stopped_write_cases()
+{
+    return {{"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
+            {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
+            {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
+            {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr},
+            {"file_size_limit_killed", Stdout::limited_file, Signals::left_default, 128 + SIGXFSZ,
+             "Te", no_file_size_limit},
+            {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te",
+             no_file_size_limit}};
+}
 
 INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
-                         ::testing::ValuesIn(stopped_write_cases),
+                         ::testing::ValuesIn(stopped_write_cases()),
                          [](const ::testing::TestParamInfo<StoppedWriteCase> &i) {
                              return std::string(i.param.label);
                          });
