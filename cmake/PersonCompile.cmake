@@ -30,15 +30,10 @@ set(person_coverage_flags --coverage)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" person_build_type)
 set(person_caller_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${person_build_type}}")
 
-# No absolute folder in the outputs (the debug information, and so the build
-# ID, which a stripped file keeps): the source tree is mapped to ".", as
-# Debian's build maps it, and a build tree outside it to "." too, so that a
-# build is the same bytes in any folder. A caller that maps paths itself (a
-# distribution, to where its debug sources are installed) keeps its own
-# mapping: this build adds none. So does rpmbuild, whose debug-info step
-# (find-debuginfo) finds the sources by the absolute paths and rewrites them
-# itself; it runs every build step with RPM_BUILD_DIR set. Coverage needs the
-# real paths to find its sources again.
+# No build folder in the outputs: the source tree, and a build tree outside
+# it, map to "." as in Debian's builds. None is added where the caller maps
+# paths itself, under rpmbuild (RPM_BUILD_DIR), whose find-debuginfo rewrites
+# the absolute paths, or for coverage, which needs them.
 set(person_prefix_maps "")
 if(NOT person_caller_flags MATCHES "-f(file|debug|macro)-prefix-map="
         AND NOT DEFINED ENV{RPM_BUILD_DIR} AND NOT PERSON_COVERAGE)
