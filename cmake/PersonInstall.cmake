@@ -10,6 +10,7 @@ set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
 
 if(person_top_level)
+    include(${CMAKE_CURRENT_LIST_DIR}/PersonUninstall.cmake)
     install(TARGETS person_program COMPONENT program)
 endif()
 install(TARGETS person_record EXPORT personTargets

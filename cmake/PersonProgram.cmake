@@ -90,9 +90,32 @@ function(person_link_order_target target)
         VERBATIM)
 endfunction()
 
+# The installed program's RUNPATH is written into it at the link, as it will
+# be installed: CMake would otherwise rewrite the build tree's at install
+# time, and pad the build tree's with empty entries for it, which the loader
+# reads as the working folder (a libstdc++.so.6 there would be loaded). So
+# the build tree lays the program and the shared library out as the install
+# does (bin/ and lib/ under the build folder), where the relative RUNPATH
+# finds the library; a RUNPATH that is absolute, or none, finds it only once
+# installed, and the tests point the loader at it.
+set(person_program_build_runpath OFF)
+if(person_shared_library AND NOT person_static_program AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF"
+        AND NOT CMAKE_SKIP_RPATH AND NOT CMAKE_SKIP_BUILD_RPATH AND NOT CMAKE_SKIP_INSTALL_RPATH)
+    set(person_program_build_runpath ON)
+    if(person_install_runpath MATCHES "^\\$ORIGIN/")
+        set(person_layout_dir ${PROJECT_BINARY_DIR})
+        if(person_multi_config)
+            string(APPEND person_layout_dir "/$<CONFIG>")
+        endif()
+        set(person_program_dir ${person_layout_dir}/${CMAKE_INSTALL_BINDIR})
+        set(person_library_dir ${person_layout_dir}/${CMAKE_INSTALL_LIBDIR})
+    endif()
+endif()
+
 # A static program takes the record's objects, whatever kind of library is
 # built beside it. A dynamic one links the library, and finds a shared one
-# through the RUNPATH above.
+# through the RUNPATH above; the installed program (INSTALLED) has that
+# RUNPATH in the build tree too.
 function(person_link_program target)
     if(person_static_program)
         target_link_libraries(${target} PRIVATE person_objects)
@@ -110,4 +133,12 @@ function(person_link_program target)
     endif()
     target_link_libraries(${target} PRIVATE person_record)
     set_target_properties(${target} PROPERTIES INSTALL_RPATH "${person_install_runpath}")
+    if(ARGV1 STREQUAL "INSTALLED" AND person_program_build_runpath)
+        set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+        if(person_program_dir)
+            set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${person_program_dir})
+            set_target_properties(person_record PROPERTIES
+                LIBRARY_OUTPUT_DIRECTORY ${person_library_dir})
+        endif()
+    endif()
 endfunction()

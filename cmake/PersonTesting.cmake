@@ -22,10 +22,12 @@ if(PERSON_SANITIZE)
 endif()
 
 # A shared library built without any RUNPATH (CMAKE_SKIP_RPATH, or
-# CMAKE_SKIP_BUILD_RPATH) is found by the build tree's programs only through
-# the loader's path.
+# CMAKE_SKIP_BUILD_RPATH), or for a program whose RUNPATH finds it only once
+# installed (PersonProgram.cmake), is found by the build tree's programs only
+# through the loader's path.
 set(person_library_path "")
-if(person_shared_library AND (CMAKE_SKIP_RPATH OR CMAKE_SKIP_BUILD_RPATH))
+if(person_shared_library AND (CMAKE_SKIP_RPATH OR CMAKE_SKIP_BUILD_RPATH
+        OR (person_program_build_runpath AND NOT person_program_dir)))
     set(person_library_path ${PROJECT_BINARY_DIR})
     if(person_multi_config)
         # Expanded by CTest, which knows the configuration it tests.
@@ -63,6 +65,10 @@ function(person_add_test)
         set(arg_TIMEOUT ${PERSON_TEST_TIMEOUT})
     endif()
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    # A make that runs the tests (a Debian build's) passes its jobserver in
+    # MAKEFLAGS, whose descriptors never reach a test; a nested make would
+    # warn and run one job at a time anyway.
+    list(PREPEND arg_ENVIRONMENT_MODIFICATION MAKEFLAGS=unset:)
     foreach(property LABELS ENVIRONMENT_MODIFICATION FIXTURES_SETUP FIXTURES_CLEANUP
             RESOURCE_LOCK)
         if(arg_${property})
@@ -166,8 +172,10 @@ set(CMAKE_SHARED_LINKER_FLAGS [[@CMAKE_SHARED_LINKER_FLAGS@]] CACHE STRING "")
 set(PERSON_WINEPREFIX [[@PERSON_WINEPREFIX@]] CACHE PATH "")
 ]=] @ONLY)
 # The consumer asks for the version this build makes (major.minor), which
-# the package's version file must accept.
-set(person_consumer_options -G ${CMAKE_GENERATOR} -C ${person_nested_cache}
+# the package's version file must accept. A nested project may leave a
+# variable of the cache unused (the embedding parent has no PERSON_VERSION),
+# which is no news for the log.
+set(person_consumer_options -G ${CMAKE_GENERATOR} -C ${person_nested_cache} --no-warn-unused-cli
     -DPERSON_VERSION=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 
 # Runs the program installed in BINDIR with the tests' own runner (through a

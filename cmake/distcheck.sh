@@ -4,7 +4,7 @@
 # built out of the tree with the release and shared presets (the shared
 # library's tests read files no static build does) and with plain cmake (no
 # preset), the whole suite is run in each, and the plain build is installed
-# into a DESTDIR and uninstalled as README says, which must leave no file.
+# into a DESTDIR and uninstalled as README says, which must leave nothing.
 #   distcheck.sh TARBALL NAME    (NAME: the folder the tarball unpacks into)
 set -eu
 
@@ -29,14 +29,12 @@ if [ "${1-}" = --in-tree ]; then
     root=$work/root
     DESTDIR="$root" cmake --install "$work/plain" --prefix /usr/local >/dev/null
     [ -x "$root/usr/local/bin/person" ] || { echo "distcheck: nothing was installed"; exit 1; }
-    # README's uninstall, under the DESTDIR that the manifest leaves out,
-    # then GNU's check of it: no file is left behind.
-    sed "s|^|$root|" "$work/plain/install_manifest.txt" | xargs -d '\n' rm -f
-    (cd "$root/usr/local" && rmdir --ignore-fail-on-non-empty include/person lib/cmake/person \
-        lib/cmake lib/pkgconfig share/man/man1)
+    # README's uninstall, then GNU's check of it: nothing is left behind,
+    # not even the prefix the install made.
+    DESTDIR="$root" cmake --build "$work/plain" --target uninstall >/dev/null
     left=$(find "$root" ! -type d)
-    if [ -n "$left" ]; then
-        printf 'distcheck: left after the uninstall:\n%s\n' "$left"
+    if [ -n "$left" ] || [ -e "$root/usr/local" ]; then
+        printf 'distcheck: left after the uninstall:\n%s\n' "$(find "$root" -mindepth 1)"
         exit 1
     fi
     echo "distcheck: $(basename "$src") builds, passes its tests, installs and uninstalls"

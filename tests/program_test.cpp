@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -189,6 +190,29 @@ TEST(Program, WithTheHeapRefusingWritesNothingAndExitsOne)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
 }
+
+#ifndef _WIN32
+// Started from a folder that holds libraries of the names it loads, junk all,
+// the program still writes Tev: nothing in its RUNPATH (an empty entry, say)
+// sends the loader to the working folder.
+TEST(Program, TakesNoLibraryFromTheWorkingFolder)
+{
+    std::string folder = ::testing::TempDir() + "person-decoys-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    for (const char *name :
+         {"libstdc++.so.6", "libgcc_s.so.1", "libm.so.6", "libc.so.6", "libperson.so.1"}) {
+        std::ofstream(folder + "/" + name) << "not a library";
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Outcome r = run(PERSON_PROGRAM);
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.out, "Tev");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+#endif
 
 #ifdef PERSON_PROGRAM_NEEDS_LIBPERSON
 // The dynamic program needs libperson.so.1. A copy of it alone in a folder,

@@ -1,22 +1,29 @@
 #!/bin/sh
-# README's uninstall, run over an install into a copy of a fresh Debian
-# /usr/local: the install's files and the folders it made are gone, and the
-# folders that were there before are left, empty or not.
-#   uninstall.sh BUILD_DIR CONFIG PREFIX
+# The uninstall target over an install into PREFIX, a prefix of KIND:
+# usr-local, a copy of a fresh Debian /usr/local (its folders there before,
+# the man link), or home-local, a ~/.local that does not exist yet. The
+# install's files and the folders it made go; what was there before stays.
+#   uninstall.sh BUILD_DIR CONFIG PREFIX KIND
 set -eu
-build=$1 config=$2 prefix=$3
+build=$1 config=$2 prefix=$3 kind=$4
 rm -rf "$prefix"
-mkdir -p "$prefix"
-cd "$prefix"
-mkdir -p bin etc games include lib sbin share/man src
-ln -s share/man man
-before=$(find . | sort)
+case $kind in
+usr-local)
+    mkdir -p "$prefix"
+    (cd "$prefix" && mkdir -p bin etc games include lib sbin share/man src && ln -s share/man man)
+    ;;
+home-local)
+    mkdir -p "$(dirname "$prefix")"
+    ;;
+esac
+contents() {
+    if [ -e "$prefix" ]; then (cd "$prefix" && find . | sort); fi
+}
+before=$(contents)
 cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
-# README's two lines, in the build folder and in the prefix.
-xargs -d '\n' rm -f <"$build/install_manifest.txt"
-rmdir --ignore-fail-on-non-empty include/person lib/cmake/person lib/cmake lib/pkgconfig \
-    share/man/man1
-after=$(find . | sort)
+[ -n "$(find "$prefix" -type f)" ] || { echo "the install wrote no file into $prefix"; exit 1; }
+cmake --build "$build" --config "$config" --target uninstall >/dev/null
+after=$(contents)
 if [ "$before" != "$after" ]; then
     echo "left after the uninstall, or removed by it:"
     printf '%s\n' "$before" >"$prefix.before"
