@@ -35,6 +35,13 @@ if(person_shared_library AND (CMAKE_SKIP_RPATH OR CMAKE_SKIP_BUILD_RPATH
     endif()
 endif()
 
+# Whether this target's test programs can start processes: wasi-libc has no
+# spawn.h.
+set(person_spawns ON)
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    set(person_spawns OFF)
+endif()
+
 # In a coverage build every test needs the fixture whose setup clears the
 # counters and whose cleanup reports them, so the report sees every test.
 set(person_test_fixture "")
@@ -183,6 +190,11 @@ set(person_consumer_options -G ${CMAKE_GENERATOR} -C ${person_nested_cache} --no
 # ENVIRONMENT_MODIFICATION entries (the loader's path, say), then the test
 # settings.
 function(person_installed_program_test name bindir)
+    if(NOT person_spawns)
+        person_skipped_test(${name} "a ${CMAKE_SYSTEM_NAME} program cannot start the installed "
+            "one (its C library cannot start processes); install.consumer runs the record there")
+        return()
+    endif()
     person_add_test(NAME ${name} COMMAND person_installed_tests ENVIRONMENT_MODIFICATION
         "PERSON_INSTALLED_PROGRAM=set:${bindir}/$<TARGET_FILE_NAME:person_program>" ${ARGN})
 endfunction()

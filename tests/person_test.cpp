@@ -5,7 +5,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif !defined(__wasi__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -188,6 +188,7 @@ TEST_F(PersonTest, SetNameLeavesTheAgeAlone)
     EXPECT_EQ(p.get_age(), 42);
 }
 
+#ifndef __wasi__
 // A string whose terminator is the last byte of a read-only page, followed by
 // a page that cannot be touched at all: set_name faults if it writes into the
 // caller's string or reads past its terminator, in every build.
@@ -255,15 +256,21 @@ private:
     char *base;
     char *text;
 };
+#endif
 
 class GuardedSourceTest : public PersonTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(GuardedSourceTest, IsOnlyReadUpToWhatItNeeds)
 {
+#ifdef __wasi__
+    GTEST_SKIP() << "WASI has no page protection (its sys/mman.h stops with #error): no "
+                    "readable page can end at the source's terminator";
+#else
     const GuardedString source(GetParam().text);
     p.set_name(source.get());
     EXPECT_EQ(p.get_name(), GetParam().text.substr(0, 9));
     EXPECT_EQ(source.get(), GetParam().text);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
@@ -273,9 +280,11 @@ INSTANTIATE_TEST_SUITE_P(ExactLengthSources, GuardedSourceTest,
                                            NameCase{"twenty", "abcdefghijklmnopqrst"}),
                          name_label);
 
+#if GTEST_HAS_DEATH_TEST
 // Where the record's buffer goes after init: an optimiser that sees the whole
 // program may drop an allocation nobody uses, and with it the exit.
 char *volatile lent_buffer = nullptr;
+#endif
 
 class PersonDeathTest : public ::testing::Test {
 protected:
@@ -289,6 +298,9 @@ protected:
 
 TEST_F(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
 {
+#if !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "GoogleTest has no death tests on this platform (GTEST_HAS_DEATH_TEST is 0)";
+#else
     EXPECT_EXIT(
         {
             refuse_name_buffer = true;
@@ -298,6 +310,7 @@ TEST_F(PersonDeathTest, InitExitsWithStatusOneAndNoMessageWhenTheHeapRefuses)
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "^$");
+#endif
 }
 
 } // namespace

@@ -38,6 +38,16 @@ constexpr const char *no_file_size_limit =
 #else
 constexpr const char *no_file_size_limit = nullptr;
 #endif
+// A WASI program, run by Node's WASI (this driver is built for the machine).
+#ifdef PERSON_PROGRAM_ON_WASI
+constexpr const char *no_signals = "WASI has no signals: the write fails instead, with status 1 "
+                                   "(the case where the signal is ignored)";
+constexpr const char *no_closed_stdout =
+    "Node opens a closed fd 0, 1 or 2 on /dev/null before the program starts";
+#else
+constexpr const char *no_signals = nullptr;
+constexpr const char *no_closed_stdout = nullptr;
+#endif
 
 // Under memcheck a process that is ended on purpose with blocks still in use
 // (by a signal, or the death test's child) would be listed as leaking them.
@@ -96,6 +106,9 @@ TEST_P(FailedWriteTest, ExitsWithStatusOneAndNoMessage)
 {
     if (GetParam() == Stdout::full_device && no_full_device != nullptr) {
         GTEST_SKIP() << no_full_device;
+    }
+    if (GetParam() == Stdout::closed && no_closed_stdout != nullptr) {
+        GTEST_SKIP() << no_closed_stdout;
     }
 #ifdef PERSON_STDOUT_PROBE
     if (GetParam() == Stdout::closed && run(PERSON_STDOUT_PROBE, {}, Stdout::closed).status != 0) {
@@ -166,12 +179,14 @@ INSTANTIATE_TEST_SUITE_P(NoReaderOrNoRoom, StoppedWriteTest,
 static_assert(limited_file_size == 2, "the file under the limit holds the name's first 2 bytes");
 std::vector<StoppedWriteCase> stopped_write_cases()
 {
-    return {{"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr},
+    return {{"pipe_killed", Stdout::broken_pipe, Signals::left_default, 128 + SIGPIPE, nullptr,
+             no_signals},
             {"pipe_sigpipe_ignored", Stdout::broken_pipe, Signals::ignored, 1, nullptr},
-            {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr},
+            {"socket_killed", Stdout::broken_socket, Signals::left_default, 128 + SIGPIPE, nullptr,
+             no_signals},
             {"socket_sigpipe_ignored", Stdout::broken_socket, Signals::ignored, 1, nullptr},
             {"file_size_limit_killed", Stdout::limited_file, Signals::left_default, 128 + SIGXFSZ,
-             "Te", no_file_size_limit},
+             "Te", no_file_size_limit != nullptr ? no_file_size_limit : no_signals},
             {"file_size_limit_sigxfsz_ignored", Stdout::limited_file, Signals::ignored, 1, "Te",
              no_file_size_limit}};
 }

@@ -31,8 +31,14 @@ build() {
 $(words --cflags --libs)
 EOF
     mkdir -p "$(dirname "$program")"
+    # A shared libperson is found where person.pc says it is; a WASI module
+    # links everything in and has no RUNPATH.
+    case $program in
+    *.wasm) ;;
+    *) set -- "$@" "-Wl,-rpath,$libdir" ;;
+    esac
     # shellcheck disable=SC2086 # FLAGS is a list of options
-    "$cxx" $flags -o "$program" "$here/main.cpp" "$@" "-Wl,-rpath,$libdir"
+    "$cxx" $flags -o "$program" "$here/main.cpp" "$@"
 }
 build
 # A Windows program finds a shared libperson in the prefix's bin folder only

@@ -37,7 +37,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DESTDIR
     COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB_RECURSE installed RELATIVE "${BUILD}/prefix" "${BUILD}/prefix/*")
 # The parent's own program is the one file that is not ours.
-list(REMOVE_ITEM installed bin/consumer bin/consumer.exe)
+list(REMOVE_ITEM installed bin/consumer bin/consumer.exe bin/consumer.wasm)
 if(INSTALL STREQUAL "ON")
     set(wanted "^include/person/person\\.h$" "/(lib)?person\\.(a|lib|so|dll\\.a)$"
         "/cmake/person/personConfig\\.cmake$" "/cmake/person/personConfigVersion\\.cmake$"
