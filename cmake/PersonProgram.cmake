@@ -71,8 +71,9 @@ function(person_link_order_target target)
     if(NOT person_ordered_program)
         return()
     endif()
+    # Quietly: only this developer target needs them, and says so when run.
     find_program(VALGRIND_EXECUTABLE valgrind)
-    find_package(Python3 COMPONENTS Interpreter)
+    find_package(Python3 COMPONENTS Interpreter QUIET)
     if(NOT VALGRIND_EXECUTABLE OR NOT Python3_Interpreter_FOUND)
         add_custom_target(person_link_order COMMAND ${CMAKE_COMMAND} -E echo
             "person_link_order needs valgrind and python3 (Debian's valgrind, python3)"
