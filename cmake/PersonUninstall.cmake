@@ -3,7 +3,8 @@
 # the same DESTDIR, then the folders that its installs created and left
 # empty. Which folders those are is known only at install time: the first
 # install rule records, in install_folders.txt, each folder of the install
-# that does not exist yet. Included before any other install rule.
+# that does not exist yet (install_folders.cmake). Included before any other
+# install rule.
 set(person_install_folders_file ${PROJECT_BINARY_DIR}/install_folders.txt)
 # Every folder an install may create, relative to the prefix (or absolute),
 # each with its parents.
@@ -21,25 +22,9 @@ foreach(dir IN LISTS dirs)
         get_filename_component(dir ${dir} DIRECTORY)
     endwhile()
 endforeach()
-install(CODE "set(folders [[${person_install_folders}]])
-    set(record [[${person_install_folders_file}]])
-    set(created \"\")
-    if(EXISTS \"\${record}\")
-        file(STRINGS \"\${record}\" created)
-    endif()
-    foreach(folder IN LISTS folders)
-        if(NOT IS_ABSOLUTE \"\${folder}\")
-            set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-        endif()
-        cmake_path(NORMAL_PATH folder)
-        string(REGEX REPLACE \"(.)/$\" \"\\\\1\" folder \"\${folder}\")
-        list(FIND created \"\${folder}\" known)
-        if(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${folder}\" AND known EQUAL -1)
-            list(APPEND created \"\${folder}\")
-        endif()
-    endforeach()
-    list(JOIN created \"\\n\" created)
-    file(WRITE \"\${record}\" \"\${created}\\n\")")
+install(CODE "set(FOLDERS [[${person_install_folders}]])
+    set(RECORD [[${person_install_folders_file}]])
+    include([[${CMAKE_CURRENT_LIST_DIR}/install_folders.cmake]])")
 
 add_custom_target(uninstall
     COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
