@@ -244,11 +244,11 @@ function(person_pkgconfig_test name pcdir program)
 endfunction()
 
 # Through Meson, by ROUTE (pkgconfig: the person.pc in PCDIR; subproject: the
-# source tree), built in BUILD_DIR with the build's compiler. A cross build's
-# Meson consumer would need a Meson cross file: it skips, saying so.
+# source tree), built in BUILD_DIR with the build's compiler, with the test
+# settings after PCDIR. A cross build's Meson consumer would need a Meson
+# cross file: it skips, saying so.
 find_program(PERSON_MESON meson)
 function(person_meson_test name route build_dir pcdir)
-    cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "")
     if(CMAKE_CROSSCOMPILING)
         person_skipped_test(${name} "a Meson consumer of a cross build needs a Meson cross file")
         return()
@@ -268,7 +268,7 @@ function(person_meson_test name route build_dir pcdir)
     person_add_test(NAME ${name}
         COMMAND ${person_consumer_source}/meson.sh ${route} ${CMAKE_CXX_COMPILER}
             ${build_dir} ${PROJECT_SOURCE_DIR} "${pcdir}" "${flags}"
-        TIMEOUT 300 ${arg_UNPARSED_ARGUMENTS})
+        TIMEOUT 300 ${ARGN})
 endfunction()
 
 # Run at the end of the configure: every test in the folders under DIR came
