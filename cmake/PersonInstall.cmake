@@ -8,6 +8,12 @@ include(CMakePackageConfigHelpers)
 set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 # The GNUInstallDirs folders the rules below install into.
 set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
+# The folders an install creates are 0755, as its files are 0644 and 0755,
+# whatever the umask: under umask 000 they would be writable by everyone.
+if(NOT DEFINED CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS)
+    set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 
 if(person_top_level)
     include(${CMAKE_CURRENT_LIST_DIR}/PersonUninstall.cmake)

@@ -1,32 +1,40 @@
-# `cmake --build <build> --target uninstall`, as CMake's FAQ describes it:
-# removes what that build's last install wrote (install_manifest.txt), under
-# the same DESTDIR, then the folders that its installs created and left
-# empty. Which folders those are is known only at install time: the first
-# install rule records, in install_folders.txt, each folder of the install
-# that does not exist yet (install_folders.cmake). Included before any other
-# install rule.
-set(person_install_folders_file ${PROJECT_BINARY_DIR}/install_folders.txt)
-# Every folder an install may create, relative to the prefix (or absolute),
-# each with its parents.
-set(person_install_folders .)
-set(dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR}/cmake/person
-    ${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_INCLUDEDIR}/person)
-if(WIN32)
-    list(APPEND dirs ${CMAKE_INSTALL_DOCDIR})
-else()
-    list(APPEND dirs ${CMAKE_INSTALL_MANDIR}/man1)
+# `cmake --build <build> --target uninstall` removes what this build's last
+# install wrote, where it wrote it, and the folders it created, once empty
+# (uninstall.cmake). The install records that itself (install_record.cmake),
+# in person_install_record.cmake in the build folder: its first rule, before
+# anything is written, notes which of its folders do not exist yet, and
+# refuses a prefix that the record could not hold; its last rule, after
+# every file is in place, records each one. Both run in every component's
+# install. Included before any other install rule.
+#
+# The uninstall's rmdir(1) and ls(1) are POSIX; a Windows build is
+# installed from its ZIP archive instead, whose staging install must not
+# replace the record.
+if(WIN32 OR NOT CMAKE_HOST_UNIX)
+    return()
 endif()
-foreach(dir IN LISTS dirs)
-    while(NOT dir STREQUAL "" AND NOT dir STREQUAL "/" AND NOT dir IN_LIST person_install_folders)
-        list(APPEND person_install_folders ${dir})
-        get_filename_component(dir ${dir} DIRECTORY)
-    endwhile()
+include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
+
+set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record.cmake)
+person_quote(person_record_script ${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
+person_quote(person_record_file ${person_install_record})
+# Every folder the install writes into, each as its own argument, relative
+# to the prefix or absolute.
+set(person_record_begin "include(${person_record_script})\nperson_install_begin(")
+foreach(dir "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_LIBDIR}/cmake/person"
+        "${CMAKE_INSTALL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_INCLUDEDIR}/person"
+        "${CMAKE_INSTALL_MANDIR}/man1")
+    person_quote(q "${dir}")
+    string(APPEND person_record_begin " ${q}")
 endforeach()
-install(CODE "set(FOLDERS [[${person_install_folders}]])
-    set(RECORD [[${person_install_folders_file}]])
-    include([[${CMAKE_CURRENT_LIST_DIR}/install_folders.cmake]])")
+install(CODE "${person_record_begin})" ALL_COMPONENTS)
+# The last rule of this folder, after the rules of every folder below it.
+function(person_install_record_last)
+    install(CODE "person_install_end(${person_record_file})" ALL_COMPONENTS)
+endfunction()
+cmake_language(DEFER CALL person_install_record_last)
 
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-        -DFOLDERS=${person_install_folders_file} -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+    COMMAND ${CMAKE_COMMAND} -DRECORD=${person_install_record}
+        -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
     VERBATIM)

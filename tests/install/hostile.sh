@@ -1,0 +1,268 @@
+#!/bin/sh
+# The uninstall target against what a hostile user, a packager's staging or
+# a slip of the hand does between an install and its uninstall. Each CASE
+# installs the build BUILD under SCRATCH, puts decoys where a fault would
+# hit (copies of the installed tree under the names a split, a glob, a
+# link or another DESTDIR would reach, and a file of the user's in one of
+# the install's folders), does what the case does, and then checks that
+# the installed files are gone and every decoy is as it was, or that the
+# uninstall refused, said why and removed nothing.
+#   hostile.sh BUILD_DIR CONFIG SCRATCH CASE
+set -eu
+build=$1 config=$2 scratch=$3 case=$4
+record=$build/person_install_record.cmake
+nl=$(printf '\nx')
+nl=${nl%x}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+log=$scratch/log
+
+fail() {
+    echo "FAIL ($case): $*"
+    echo "--- what the last install and uninstall said:"
+    cat "$log" 2>/dev/null || true
+    exit 1
+}
+# The DESTDIR of the next install or uninstall, if not empty.
+destdir=
+with_destdir() {
+    if [ -n "$destdir" ]; then DESTDIR=$destdir "$@"; else env -u DESTDIR "$@"; fi
+}
+run_install() { # PREFIX
+    with_destdir cmake --install "$build" --config "$config" --prefix "$1" >"$log" 2>&1
+}
+run_uninstall() {
+    with_destdir cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1
+}
+# CMake wraps its messages: they are read as one line.
+said() {
+    tr -s ' \n' '  ' <"$log" | grep -F -q -- "$1" || fail "the output does not say '$1'"
+}
+# What a folder holds: every path and every file's bytes.
+snapshot() {
+    (cd "$1" && find . | LC_ALL=C sort && find . -type f -exec cat {} + | cksum)
+}
+# Installs into PREFIX and lists, relative to it, what the install wrote.
+install_listed() {
+    run_install "$1" || fail "the install into the prefix failed"
+    (cd "$destdir$1" && find . ! -type d | LC_ALL=C sort) >"$scratch/installed"
+    [ -s "$scratch/installed" ] || fail "the install wrote nothing"
+}
+# Fails unless nothing of what install_listed listed is left under PREFIX.
+all_gone() {
+    while IFS= read -r rel; do
+        if [ -e "$1/$rel" ] || [ -L "$1/$rel" ]; then
+            fail "left after the uninstall: $rel"
+        fi
+    done <"$scratch/installed"
+}
+# A decoy: a copy of the installed tree, and its snapshot to hold it to.
+decoy() { # FROM TO
+    mkdir -p "$(dirname "$2")"
+    cp -a "$1" "$2"
+    snapshot "$2" >"$2.snapshot"
+}
+intact() { # DECOY
+    snapshot "$1" | cmp -s - "$1.snapshot" || fail "the uninstall changed $1"
+}
+mine() { # PREFIX: a file of the user's in a folder the install made
+    echo "the user's own" >"$1/include/person/mine.h"
+}
+
+# A prefix holding bytes that CMake reads as syntax, a shell splits, or a
+# record in lines would break, and the decoy a fault would reach.
+prefix_case() { # PREFIX [DECOY]
+    prefix=$1
+    install_listed "$prefix"
+    [ $# -lt 2 ] || decoy "$prefix" "$2"
+    mine "$prefix"
+    run_uninstall || fail "the uninstall failed"
+    [ $# -lt 2 ] || intact "$2"
+    [ -f "$prefix/include/person/mine.h" ] || fail "the user's file was removed"
+    all_gone "$prefix"
+    [ ! -e "$prefix/bin" ] || fail "the empty folder bin is left"
+    said "it holds files that the install did not write"
+    [ ! -e "$record" ] || fail "the record is left after a complete uninstall"
+    ! run_uninstall || fail "a second uninstall did not fail"
+    said "Nothing to uninstall"
+}
+
+case $case in
+brackets) prefix_case "$scratch/g/[x]" ;;
+open-bracket) prefix_case "$scratch/b/a[b" ;;
+star) prefix_case "$scratch/st/*" "$scratch/st/other" ;;
+space) prefix_case "$scratch/sp/my prefix" "$scratch/sp/my" ;;
+utf-8) prefix_case "$scratch/u/zoë/.local" "$scratch/u/zo" ;;
+latin-1) prefix_case "$scratch/l/$(printf 'caf\351')" "$scratch/l/caf" ;;
+line-break) prefix_case "$scratch/n/a${nl}b" "$scratch/n/a" ;;
+bracket-close) prefix_case "$scratch/q/x]=]]==]y" "$scratch/q/x" ;;
+semicolon)
+    # CMake's own list of installed files splits at ';': refused.
+    mkdir -p "$scratch/s/x"
+    echo "the user's own" >"$scratch/s/data"
+    ! run_install "$scratch/s/data;x" || fail "the install into a prefix with ';' went on"
+    said "holds a ';'"
+    [ ! -e "$scratch/s/data;x" ] || fail "the refused install wrote into the prefix"
+    [ -z "$(ls -A "$scratch/s/x")" ] || fail "the refused install wrote into s/x"
+    grep -q "the user's own" "$scratch/s/data" || fail "s/data was changed"
+    ;;
+umask)
+    prefix=$scratch/umask/prefix
+    (umask 000 && install_listed "$prefix")
+    writable=$(find "$scratch/umask" -perm -0002 ! -type l)
+    [ -z "$writable" ] || fail "writable by everyone after an install under umask 000: $writable"
+    run_uninstall || fail "the uninstall failed"
+    [ ! -e "$scratch/umask/prefix" ] || fail "the prefix the install made is left"
+    ;;
+destdir-install-only)
+    # Staged, then uninstalled without DESTDIR: the staged files go, and
+    # the live prefix of the same name, with files of the same names, stays.
+    live=$scratch/live/usr/local
+    stage=$scratch/stage
+    destdir=$stage
+    install_listed "$live"
+    decoy "$stage$live" "$live"
+    destdir=
+    run_uninstall || fail "the uninstall failed"
+    intact "$live"
+    all_gone "$stage$live"
+    said "under the install's DESTDIR"
+    ;;
+destdir-uninstall-only)
+    prefix=$scratch/real/usr/local
+    stage=$scratch/stage
+    install_listed "$prefix"
+    decoy "$prefix" "$stage$prefix"
+    snapshot "$prefix" >"$scratch/before"
+    destdir=$stage
+    ! run_uninstall || fail "an uninstall with another DESTDIR went on"
+    said "Not uninstalling: DESTDIR is"
+    intact "$stage$prefix"
+    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the refused uninstall removed files"
+    destdir=
+    run_uninstall || fail "the uninstall without DESTDIR failed"
+    all_gone "$prefix"
+    intact "$stage$prefix"
+    ;;
+destdir-differs)
+    prefix=/usr/local
+    destdir=$scratch/a
+    install_listed "$prefix"
+    decoy "$scratch/a$prefix" "$scratch/b$prefix"
+    destdir=$scratch/b
+    ! run_uninstall || fail "an uninstall with another DESTDIR went on"
+    said "Not uninstalling: DESTDIR is"
+    destdir=$scratch/a/
+    run_uninstall || fail "the uninstall with the install's DESTDIR failed"
+    all_gone "$scratch/a$prefix"
+    intact "$scratch/b$prefix"
+    ;;
+link-folders)
+    # Folders of the install replaced by links to folders holding files of
+    # the same names: those are not followed; the rest goes, and the
+    # uninstall fails, keeping the record, until the links are gone.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    decoy "$prefix/include/person" "$scratch/other/person"
+    decoy "$prefix/lib" "$scratch/other/lib"
+    rm -r "${prefix:?}/include/person" "${prefix:?}/lib"
+    ln -s "$scratch/other/person" "$prefix/include/person"
+    ln -s ../other/lib "$prefix/lib"
+    ! run_uninstall || fail "the uninstall through links passed"
+    said "include/person' is a link that the install did not find there"
+    said "lib' is a link that the install did not find there"
+    intact "$scratch/other/person"
+    intact "$scratch/other/lib"
+    [ ! -e "$prefix/bin/person" ] || fail "bin/person is left"
+    grep -q include/person/person.h "$record" || fail "the record lost the header"
+    rm "$prefix/include/person" "$prefix/lib"
+    run_uninstall || fail "the uninstall after the links went failed"
+    [ ! -e "$prefix" ] || fail "the prefix is left"
+    intact "$scratch/other/person"
+    intact "$scratch/other/lib"
+    ;;
+link-file)
+    # A file of the install replaced by a link: the link goes, not what it
+    # points to.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    echo "the user's own" >"$scratch/target"
+    rm "$prefix/bin/person"
+    ln -s ../../target "$prefix/bin/person"
+    run_uninstall || fail "the uninstall failed"
+    all_gone "$prefix"
+    grep -q "the user's own" "$scratch/target" || fail "the link's target was removed"
+    ;;
+changed-file)
+    # A file that another build's install wrote over: left, and named.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    echo "another build's program" >"$prefix/bin/person"
+    run_uninstall || fail "the uninstall failed"
+    grep -q "another build's" "$prefix/bin/person" || fail "the changed file was removed"
+    said "bin/person': changed since the install"
+    rm "$prefix/bin/person"
+    all_gone "$prefix"
+    ;;
+components)
+    # Installs of one component at a time add to one record.
+    prefix=$scratch/prefix
+    cmake --install "$build" --config "$config" --prefix "$prefix" --component program >"$log" 2>&1
+    cmake --install "$build" --config "$config" --prefix "$prefix" --component development \
+        >"$log" 2>&1
+    (cd "$prefix" && find . ! -type d | LC_ALL=C sort) >"$scratch/installed"
+    grep -q bin/person "$scratch/installed" || fail "the program component installed nothing"
+    grep -q person.h "$scratch/installed" || fail "the development component installed nothing"
+    run_uninstall || fail "the uninstall failed"
+    [ ! -e "$prefix" ] || fail "left after the uninstall: $(find "$prefix")"
+    ;;
+another-prefix)
+    # The record is of the last install; an earlier one into another prefix
+    # is said to be no longer uninstalled, and is left alone.
+    install_listed "$scratch/first"
+    snapshot "$scratch/first" >"$scratch/first.snapshot"
+    install_listed "$scratch/second"
+    cp "$log" "$scratch/second.log"
+    run_uninstall || fail "the uninstall failed"
+    [ ! -e "$scratch/second" ] || fail "the last install is left"
+    intact "$scratch/first"
+    log=$scratch/second.log
+    said "its record is replaced"
+    ;;
+cannot-remove)
+    # A removal that fails (a user without the rights to the install's
+    # folders; for root, a read-only mount): the uninstall fails, names
+    # what is left and keeps it in the record, and a second run, with the
+    # rights, ends the job.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    if [ "$(id -u)" = 0 ]; then
+        if ! unshare -m true 2>/dev/null; then
+            echo "root cannot make a mount namespace here (unshare -m), which this case needs"
+            exit 77
+        fi
+        # shellcheck disable=SC2016 # expanded by the inner shell
+        ! unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
+            shift && exec "$@"' - "$prefix/bin" \
+            env -u DESTDIR cmake --build "$build" --config "$config" --target uninstall \
+            >"$log" 2>&1 || fail "the uninstall that could not remove bin/person passed"
+    else
+        chmod a-w "$prefix/bin"
+        ! run_uninstall || fail "the uninstall that could not remove bin/person passed"
+        chmod u+w "$prefix/bin"
+    fi
+    said "bin/person': could not be removed"
+    said "The uninstall is not complete"
+    [ -f "$prefix/bin/person" ] || fail "bin/person was removed"
+    [ ! -e "$prefix/include/person/person.h" ] || fail "the header was not removed"
+    grep -q bin/person "$record" || fail "the record no longer lists bin/person"
+    ! grep -q person.h "$record" || fail "the record still lists the removed header"
+    run_uninstall || fail "the second uninstall failed"
+    all_gone "$prefix"
+    [ ! -e "$prefix" ] || fail "the prefix is left"
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
