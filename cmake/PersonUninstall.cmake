@@ -18,14 +18,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
 set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record.cmake)
 person_quote(person_record_script ${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
 person_quote(person_record_file ${person_install_record})
-# Every folder the install writes into, each as its own argument, relative
-# to the prefix or absolute.
+# Every folder the install writes into: the install folder (relative to
+# the prefix, or absolute) and the folder in it, each as its own argument.
 set(person_record_begin "include(${person_record_script})\nperson_install_begin(")
-foreach(dir "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_LIBDIR}/cmake/person"
-        "${CMAKE_INSTALL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_INCLUDEDIR}/person"
-        "${CMAKE_INSTALL_MANDIR}/man1")
-    person_quote(q "${dir}")
-    string(APPEND person_record_begin " ${q}")
+foreach(pair BINDIR=. LIBDIR=. LIBDIR=cmake/person LIBDIR=pkgconfig INCLUDEDIR=person
+        MANDIR=man1)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 dir)
+    list(GET pair 1 sub)
+    person_quote(dir "${CMAKE_INSTALL_${dir}}")
+    person_quote(sub "${sub}")
+    string(APPEND person_record_begin " ${dir} ${sub}")
 endforeach()
 install(CODE "${person_record_begin})" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.

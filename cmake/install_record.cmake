@@ -184,8 +184,9 @@ endfunction()
 
 # The first install rule: refuses a destination the record cannot hold
 # before anything is written, and notes which of the install's folders do
-# not exist yet. Its arguments are the install folders, each relative to
-# the prefix or absolute.
+# not exist yet. Its arguments are pairs: an install folder (relative to
+# the prefix, or absolute) and a folder in it that files go to ("." for
+# itself). An absolute install folder is a root of its own.
 function(person_install_begin)
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     person_show(shown "${prefix}")
@@ -211,16 +212,19 @@ function(person_install_begin)
     set(news 0)
     set(i 0)
     while(i LESS ARGC)
-        set(dir "${ARGV${i}}")
+        set(base "${ARGV${i}}")
         math(EXPR i "${i} + 1")
-        if(IS_ABSOLUTE "${dir}")
+        set(sub "${ARGV${i}}")
+        math(EXPR i "${i} + 1")
+        if(IS_ABSOLUTE "${base}")
+            set(top "${base}")
             math(EXPR roots "${roots} + 1")
-            set(person_install_root_${roots} "${dir}" PARENT_SCOPE)
-            set(top "${dir}")
+            set(person_install_root_${roots} "${top}" PARENT_SCOPE)
         else()
             set(top "${root}")
-            person_join(dir "${root}" "${dir}")
+            person_join(base "${root}" "${base}")
         endif()
+        person_join(dir "${base}" "${sub}")
         # The folder and each one above it, up to the root it lies under; a
         # folder that '..' takes out of it is not the install's to make.
         while(TRUE)

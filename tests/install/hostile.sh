@@ -158,6 +158,26 @@ destdir-differs)
     all_gone "$scratch/a$prefix"
     intact "$scratch/b$prefix"
     ;;
+root-prefix)
+    # The prefix / under a DESTDIR: the DESTDIR folder the install made goes.
+    destdir=$scratch/root
+    install_listed /
+    run_uninstall || fail "the uninstall failed"
+    [ ! -e "$scratch/root" ] || fail "left after the uninstall: $(find "$scratch/root")"
+    ;;
+links-before)
+    # Links that were there at install time (a prefix that is a link, a
+    # share folder on another disk) are followed as the install followed them.
+    mkdir -p "$scratch/disk/share" "$scratch/real"
+    ln -s real "$scratch/prefix"
+    ln -s ../disk/share "$scratch/real/share"
+    install_listed "$scratch/prefix"
+    [ -f "$scratch/disk/share/man/man1/person.1" ] || fail "the manual page is not on the disk"
+    run_uninstall || fail "the uninstall failed"
+    [ -z "$(ls -A "$scratch/disk/share")" ] || fail "left in the linked share folder"
+    [ "$(ls -A "$scratch/real")" = share ] || fail "left in the prefix: $(ls -A "$scratch/real")"
+    [ -L "$scratch/real/share" ] || fail "the link that was there before is gone"
+    ;;
 link-folders)
     # Folders of the install replaced by links to folders holding files of
     # the same names: those are not followed; the rest goes, and the
