@@ -189,20 +189,27 @@ endfunction()
 # itself). An absolute install folder is a root of its own.
 function(person_install_begin)
     set(prefix "${CMAKE_INSTALL_PREFIX}")
-    person_show(shown "${prefix}")
-    # CMake keeps the paths it installs in a list, which it splits at ';':
-    # no record of them could be exact.
-    if(prefix MATCHES ";")
-        message(FATAL_ERROR "Cannot install into the prefix ${shown}: it holds a ';', which "
-            "CMake's list of installed files splits, so the uninstall could not know them. "
-            "Nothing was installed.")
-    endif()
-    if(NOT prefix STREQUAL "" AND NOT IS_ABSOLUTE "${prefix}")
-        message(FATAL_ERROR "Cannot install into the prefix ${shown}: it is not an absolute "
-            "path. Nothing was installed.")
-    endif()
-    # CMake takes a relative DESTDIR from the working folder of the install.
     set(destdir "$ENV{DESTDIR}")
+    # CMake keeps the paths it installs in a list, which it splits at ';',
+    # so no record of them could be exact; and it reads a '\' as a folder
+    # separator, so it would install somewhere other than the path says.
+    foreach(var prefix destdir)
+        person_show(shown "${${var}}")
+        set(why "")
+        if(var STREQUAL "prefix" AND prefix MATCHES ";")
+            set(why "it holds a ';', which CMake's list of installed files splits")
+        elseif("${${var}}" MATCHES "[\\]")
+            set(why "it holds a '\\', which CMake takes for a '/'")
+        elseif(var STREQUAL "prefix" AND NOT prefix STREQUAL "" AND NOT IS_ABSOLUTE "${prefix}")
+            set(why "it is not an absolute path")
+        endif()
+        if(NOT why STREQUAL "")
+            string(TOUPPER ${var} name)
+            message(FATAL_ERROR "Cannot install into the ${name} ${shown}: ${why}. "
+                "Nothing was installed.")
+        endif()
+    endforeach()
+    # CMake takes a relative DESTDIR from the working folder of the install.
     if(NOT destdir STREQUAL "" AND NOT IS_ABSOLUTE "${destdir}")
         set(destdir "${CMAKE_CURRENT_SOURCE_DIR}/${destdir}")
     endif()

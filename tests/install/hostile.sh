@@ -95,7 +95,8 @@ star) prefix_case "$scratch/st/*" "$scratch/st/other" ;;
 space) prefix_case "$scratch/sp/my prefix" "$scratch/sp/my" ;;
 utf-8) prefix_case "$scratch/u/zoë/.local" "$scratch/u/zo" ;;
 latin-1) prefix_case "$scratch/l/$(printf 'caf\351')" "$scratch/l/caf" ;;
-line-break) prefix_case "$scratch/n/a${nl}b" "$scratch/n/a" ;;
+line-break) prefix_case "$scratch/n/a${nl}b$(printf '\r\tc')" "$scratch/n/a" ;;
+cmake-syntax) prefix_case "$scratch/c/\${x} \"#\$(y)" ;;
 bracket-close) prefix_case "$scratch/q/x]=]]==]y" "$scratch/q/x" ;;
 semicolon)
     # CMake's own list of installed files splits at ';': refused.
@@ -106,6 +107,17 @@ semicolon)
     [ ! -e "$scratch/s/data;x" ] || fail "the refused install wrote into the prefix"
     [ -z "$(ls -A "$scratch/s/x")" ] || fail "the refused install wrote into s/x"
     grep -q "the user's own" "$scratch/s/data" || fail "s/data was changed"
+    ;;
+backslash)
+    # CMake reads a '\' in a path as a '/': refused, in a prefix or a DESTDIR.
+    mkdir -p "$scratch/bs/a"
+    ! run_install "$scratch/bs/a\\b" || fail "the install into a prefix with '\\' went on"
+    said "Cannot install into the PREFIX"
+    destdir=$scratch/bs/a\\b
+    ! run_install /usr || fail "the install with a DESTDIR holding '\\' went on"
+    said "Cannot install into the DESTDIR"
+    [ -z "$(ls -A "$scratch/bs/a")" ] || fail "a refused install wrote into bs/a"
+    [ "$(ls -A "$scratch/bs")" = a ] || fail "a refused install wrote into bs"
     ;;
 umask)
     prefix=$scratch/umask/prefix
