@@ -48,12 +48,14 @@ endif()
 execute_process(COMMAND "${GPG}" --batch --status-fd 1 --detach-sign --armor
         --local-user "${key}" --output "${SIGNATURE}" "${OUTPUT}"
     RESULT_VARIABLE failed OUTPUT_VARIABLE status ERROR_VARIABLE said)
+string(STRIP "${said}" said)
 if(failed)
+    # Indented, gpg's lines are shown as they are, not run together.
+    string(REPLACE "\n" "\n  " said "${said}")
     message(FATAL_ERROR "gpg could not sign ${file} with the key '${key}' that "
-        "PERSON_SIGNING_KEY names, so the release is not signed:\n${said}")
+        "PERSON_SIGNING_KEY names, so the release is not signed:\n  ${said}")
 endif()
 string(REGEX MATCH "SIG_CREATED [^\n]* ([0-9A-F]+)" _ "${status}")
-string(STRIP "${said}" said)
 message(STATUS "${SIGNATURE}\n   signed by the key ${CMAKE_MATCH_1}")
 if(NOT said STREQUAL "")
     message(STATUS "${said}")
