@@ -1,11 +1,16 @@
 #!/bin/sh
-# distcheck, after GNU's `make distcheck`: the release tarball is unpacked
-# outside any git checkout and its tree made read-only; it is configured and
-# built out of the tree with the release and shared presets (the shared
-# library's tests read files no static build does) and with plain cmake (no
-# preset), the whole suite is run in each, and the plain build is installed
-# into a DESTDIR and uninstalled as README says, which must leave nothing.
-#   distcheck.sh TARBALL NAME    (NAME: the folder the tarball unpacks into)
+# distcheck, after GNU's `make distcheck`: the release tarball's signature,
+# when there is one, is checked with gpgv against the exported public key
+# file that PERSON_PUBLIC_KEY names, before anything is unpacked. Then the
+# tarball is unpacked outside any git checkout and its tree made read-only;
+# it is configured and built out of the tree with the release and shared
+# presets (the shared library's tests read files no static build does) and
+# with plain cmake (no preset), the whole suite is run in each, and the plain
+# build is installed into a DESTDIR and uninstalled as README says, which
+# must leave nothing.
+#   distcheck.sh TARBALL NAME SIGNATURE
+# NAME is the folder the tarball unpacks into, SIGNATURE the tarball's
+# detached signature; a named key file without it fails.
 set -eu
 
 if [ "${1-}" = --in-tree ]; then
@@ -41,9 +46,25 @@ if [ "${1-}" = --in-tree ]; then
     exit 0
 fi
 
-tarball=$1 name=$2
+tarball=$1 name=$2 signature=$3 key=${PERSON_PUBLIC_KEY-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/person-distcheck.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+if [ -e "$signature" ]; then
+    if [ -z "$key" ]; then
+        echo "distcheck: $signature is there, and no public key file is named (PERSON_PUBLIC_KEY) to check it with"
+        exit 1
+    fi
+    # gpgv reads no ASCII armour; gpg --dearmor passes an unarmoured key through.
+    gpg --batch --dearmor --output "$work/key.gpg" <"$key"
+    if ! gpgv --keyring "$work/key.gpg" "$signature" "$tarball"; then
+        echo "distcheck: $signature is no good signature of $tarball by the key in $key (gpgv says why, above)"
+        exit 1
+    fi
+    echo "distcheck: $(basename "$signature"): a good signature by the key in $key"
+elif [ -n "$key" ]; then
+    echo "distcheck: PERSON_PUBLIC_KEY names $key, but $tarball has no signature $signature"
+    exit 1
+fi
 tar -xzf "$tarball" -C "$work"
 src=$work/$name
 if [ ! -f "$src/CMakeLists.txt" ]; then
