@@ -51,8 +51,15 @@ if(CMAKE_INTERPROCEDURAL_OPTIMIZATION OR person_caller_flags MATCHES "(^| )-flto
     set(person_lto ON)
 endif()
 
+# The settings every target of ours is compiled with; the language level
+# C++17, or the one given (the record's objects: C++11, so that a parent
+# that asks for an older standard than 17 gets it).
 function(person_defaults target)
-    target_compile_features(${target} PRIVATE cxx_std_17)
+    set(standard 17)
+    if(ARGC GREATER 1)
+        set(standard ${ARGV1})
+    endif()
+    target_compile_features(${target} PRIVATE cxx_std_${standard})
     # A build-tree RUNPATH relative to the program ($ORIGIN), so that no build
     # folder is linked into it (nor into its build ID, which install keeps).
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF BUILD_RPATH_USE_ORIGIN ON)

@@ -1,13 +1,18 @@
 # What `cmake --install` puts in the prefix: the program and its manual page
 # (component program), the record's header and library, a CMake package
-# (find_package(person), target person::person) and a pkg-config file
-# (person.pc) (component development), and a shared library's run-time part
-# (component library). Embedded, only the record's components are installed.
+# (find_package(person), target person::person), a pkg-config file
+# (person.pc) and the leak checkers' suppression files (component
+# development), and a shared library's run-time part (component library).
+# Embedded, only the record's components are installed.
+#
+# A static and a shared build may install into one prefix: each kind has a
+# targets file of its own, personTargets-static.cmake or -shared.cmake, and
+# personConfig.cmake, the same for both, takes the one the caller asks for.
 include(CMakePackageConfigHelpers)
 
 set(person_package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/person)
 # The GNUInstallDirs folders the rules below install into.
-set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR)
+set(person_install_dirs BINDIR LIBDIR INCLUDEDIR MANDIR DATADIR)
 # The folders an install creates are 0755, as its files are 0644 and 0755,
 # whatever the umask: under umask 000 they would be writable by everyone.
 if(NOT DEFINED CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS)
@@ -23,11 +28,18 @@ install(TARGETS person_record EXPORT personTargets
     ARCHIVE COMPONENT development
     LIBRARY COMPONENT library NAMELINK_COMPONENT development
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/person COMPONENT development)
+set(person_kind static)
+set(person_other_kind shared)
+if(person_shared_library)
+    set(person_kind shared)
+    set(person_other_kind static)
+endif()
 install(EXPORT personTargets NAMESPACE person:: DESTINATION ${person_package_dir}
-    COMPONENT development)
+    FILE personTargets-${person_kind}.cmake COMPONENT development)
 configure_package_config_file(cmake/personConfig.cmake.in personConfig.cmake
     INSTALL_DESTINATION ${person_package_dir})
-write_basic_package_version_file(personConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+write_basic_package_version_file(personConfigVersion.cmake
+    COMPATIBILITY ${person_version_compatibility})
 install(FILES
     ${PROJECT_BINARY_DIR}/personConfig.cmake
     ${PROJECT_BINARY_DIR}/personConfigVersion.cmake
@@ -64,6 +76,25 @@ set(person_pc_code [[
 string(CONFIGURE "${person_pc_code}" person_pc_code @ONLY)
 install(CODE "${person_pc_code}" COMPONENT development)
 install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The record's buffer is never released, by design: a caller's leak checker
+# reads these to say nothing of it.
+set(person_suppressions_dir ${CMAKE_INSTALL_DATADIR}/person)
+install(FILES tests/lsan.supp tests/valgrind.supp DESTINATION ${person_suppressions_dir}
+    COMPONENT development)
+
+# What both kinds install alike, which the uninstall target (top level
+# only) leaves while the other kind's targets file is there.
+if(person_top_level)
+    foreach(file "${CMAKE_INSTALL_INCLUDEDIR}/person/person.h"
+            "${person_package_dir}/personConfig.cmake"
+            "${person_package_dir}/personConfigVersion.cmake"
+            "${CMAKE_INSTALL_LIBDIR}/pkgconfig/person.pc" "${person_suppressions_dir}/lsan.supp"
+            "${person_suppressions_dir}/valgrind.supp")
+        person_uninstall_keeps("${file}"
+            "${person_package_dir}/personTargets-${person_other_kind}.cmake")
+    endforeach()
+endif()
 
 # The manual page, as written: a distribution's tools compress it
 # (dh_compress, rpm's brp-compress, makepkg), and man reads it either way.

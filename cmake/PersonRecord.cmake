@@ -23,7 +23,9 @@ endfunction()
 # it (fat LTO objects), and clang++, which has no such objects, compiles the
 # archive's objects without it.
 function(person_record_objects target)
-    person_defaults(${target})
+    # C++11 at least: the caller's standard, if it names one, otherwise the
+    # compiler's own.
+    person_defaults(${target} 11)
     if(person_ordered_program)
         # Each function and object in a section of its own, for the static
         # program's start-up order (PersonProgram.cmake): the installed

@@ -10,10 +10,19 @@
 # The uninstall's rmdir(1) and ls(1) are POSIX; a Windows build is
 # installed from its ZIP archive instead, whose staging install must not
 # replace the record.
+include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
+
+# The uninstall leaves FILE while WHILE, another install's file, is there:
+# both relative to the prefix, or absolute.
+function(person_uninstall_keeps file while)
+    person_quote(file "${file}")
+    person_quote(while "${while}")
+    set_property(GLOBAL APPEND_STRING PROPERTY person_uninstall_keeps " ${file} ${while}")
+endfunction()
+
 if(WIN32 OR NOT CMAKE_HOST_UNIX)
     return()
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
 
 set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record.cmake)
 person_quote(person_record_script ${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
@@ -22,7 +31,7 @@ person_quote(person_record_file ${person_install_record})
 # the prefix, or absolute) and the folder in it, each as its own argument.
 set(person_record_begin "include(${person_record_script})\nperson_install_begin(")
 foreach(pair BINDIR=. LIBDIR=. LIBDIR=cmake/person LIBDIR=pkgconfig INCLUDEDIR=person
-        MANDIR=man1)
+        MANDIR=man1 DATADIR=person)
     string(REPLACE "=" ";" pair ${pair})
     list(GET pair 0 dir)
     list(GET pair 1 sub)
@@ -33,7 +42,8 @@ endforeach()
 install(CODE "${person_record_begin})" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.
 function(person_install_record_last)
-    install(CODE "person_install_end(${person_record_file})" ALL_COMPONENTS)
+    get_property(keeps GLOBAL PROPERTY person_uninstall_keeps)
+    install(CODE "person_install_end(${person_record_file}${keeps})" ALL_COMPONENTS)
 endfunction()
 cmake_language(DEFER CALL person_install_record_last)
 

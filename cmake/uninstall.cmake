@@ -6,7 +6,8 @@
 # - A file goes only if it lies under the prefix (or an absolute install
 #   folder), no folder on its way there has become a link, and it holds the
 #   bytes the install wrote; a file that is now a link goes as a link. One
-#   changed since, or replaced by a folder, is left and named.
+#   changed since, or replaced by a folder, is left and named, and so is one
+#   that the other kind of library's install, still there, needs too.
 # - A folder goes only if the install created it and it is empty: rmdir(1)
 #   removes nothing else. One that holds other files is left and named.
 # - What could not be removed is named and kept in the record, and the
@@ -98,6 +99,14 @@ while(i LESS person_record_files)
         endif()
     else()
         message(NOTICE "Left: ${shown}: a file now, where the install made a link")
+    endif()
+    set(while "${person_record_file_${i}_keep_while}")
+    if(ours AND DEFINED person_record_file_${i}_keep_while
+            AND (EXISTS "${destdir}${while}" OR IS_SYMLINK "${destdir}${while}"))
+        person_show(while "${destdir}${while}")
+        message(NOTICE "Left: ${shown}: still needed beside ${while}, which another "
+            "install wrote")
+        set(ours OFF)
     endif()
     if(ours)
         message(STATUS "Uninstalling: ${shown}")

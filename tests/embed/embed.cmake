@@ -3,8 +3,10 @@
 #   cmake -DCONSUMER=dir -DSOURCE=dir -DBUILD=dir -DCTEST=ctest -DCONFIG=cfg
 #         -DINSTALL=default|ON -DARGS=configure-options -P embed.cmake
 # Fails when the parent's test list holds any test of ours, when the parent's
-# default build builds our program, or when the install holds any file of
-# ours (INSTALL=default) or anything but the record's development files
+# default build builds our program, when the record is compiled at another
+# standard than the one the parent compiles its own program at (where the
+# build writes compile_commands.json), or when the install holds any file of ours
+# (INSTALL=default) or anything but the record's development files
 # (INSTALL=ON).
 file(REMOVE_RECURSE "${BUILD}")
 set(options "")
@@ -13,6 +15,7 @@ if(INSTALL STREQUAL "ON")
 endif()
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER}" -B "${BUILD}/build" ${ARGS} ${options}
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
         "-DPERSON_SOURCE_DIR=${SOURCE}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
     COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD}/build" --config "${CONFIG}"
@@ -22,6 +25,33 @@ file(GLOB_RECURSE built RELATIVE "${BUILD}/build/_deps" "${BUILD}/build/_deps/*"
 list(FILTER built INCLUDE REGEX "(^|/)person(\\.exe)?$")
 if(built)
     message(SEND_ERROR "the parent's default build built our program: ${built}")
+endif()
+
+# The -std= flags of the record's source and of the parent's program.
+set(commands "${BUILD}/build/compile_commands.json")
+if(EXISTS "${commands}")
+    file(READ "${commands}" commands)
+    string(JSON count LENGTH "${commands}")
+    math(EXPR last "${count} - 1")
+    set(record_std "")
+    set(parent_std "")
+    foreach(i RANGE ${last})
+        string(JSON file GET "${commands}" ${i} file)
+        string(JSON command GET "${commands}" ${i} command)
+        # The standard, not whether GNU's extensions come with it: ours are off.
+        string(REGEX MATCH "-std=[a-z]*\\+\\+[^ ]+" std "${command}")
+        string(REGEX REPLACE "^-std=(gnu|c)" "" std "${std}")
+        if(file MATCHES "/src/person\\.cpp$")
+            set(record_std "${std}")
+        elseif(file MATCHES "/main\\.cpp$")
+            set(parent_std "${std}")
+        endif()
+    endforeach()
+    # A parent that names no standard has none to hold the record to.
+    if(NOT parent_std STREQUAL "" AND NOT record_std STREQUAL parent_std)
+        message(SEND_ERROR "the record is compiled at C${record_std}, the parent's program "
+            "at C${parent_std}")
+    endif()
 endif()
 
 execute_process(COMMAND "${CTEST}" --test-dir "${BUILD}/build" -C "${CONFIG}" -N
@@ -41,7 +71,8 @@ list(REMOVE_ITEM installed bin/consumer bin/consumer.exe bin/consumer.wasm)
 if(INSTALL STREQUAL "ON")
     set(wanted "^include/person/person\\.h$" "/(lib)?person\\.(a|lib|so|dll\\.a)$"
         "/cmake/person/personConfig\\.cmake$" "/cmake/person/personConfigVersion\\.cmake$"
-        "/cmake/person/personTargets\\.cmake$" "/pkgconfig/person\\.pc$")
+        "/cmake/person/personTargets-(static|shared)\\.cmake$" "/pkgconfig/person\\.pc$"
+        "/person/lsan\\.supp$" "/person/valgrind\\.supp$")
     foreach(want IN LISTS wanted)
         set(found ${installed})
         list(FILTER found INCLUDE REGEX "${want}")

@@ -1,0 +1,67 @@
+# A static and a shared libperson installed into one prefix: this build, and
+# one of the other kind made from SOURCE. A consumer gets the kind it asks
+# for (a component, person_SHARED_LIBS, BUILD_SHARED_LIBS, or static where
+# it says nothing), an unknown component is refused, naming the known ones,
+# and once the other kind is uninstalled, this kind's package still serves
+# while the other kind is refused as not installed.
+#   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
+#         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
+#         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
+#         -P both_kinds.cmake
+file(REMOVE_RECURSE "${SCRATCH}")
+set(prefix "${SCRATCH}/prefix")
+set(other_build "${SCRATCH}/other")
+if(KIND STREQUAL "shared")
+    set(other static)
+    set(other_shared OFF)
+else()
+    set(other shared)
+    set(other_shared ON)
+endif()
+string(TOUPPER "${KIND}_LIBRARY" type)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(failed)
+        list(JOIN ARGN " " command)
+        message(FATAL_ERROR "${command}\n${out}")
+    endif()
+endfunction()
+
+run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} -DBUILD_SHARED_LIBS=${other_shared}
+    -DBUILD_TESTING=OFF)
+run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}")
+foreach(build "${BUILD}" "${other_build}")
+    run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
+        "${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}" --config "${CONFIG}")
+endforeach()
+
+# A consumer, configured with the options given, must build and run.
+set(n 0)
+function(consumer)
+    math(EXPR n "${n} + 1")
+    set(n ${n} PARENT_SCOPE)
+    run("${CTEST}" --build-config "${CONFIG}" --build-and-test "${CONSUMER}" "${SCRATCH}/c${n}"
+        --build-generator "${GENERATOR}" --build-makeprogram "${MAKE_PROGRAM}"
+        --build-options ${ARGS} ${FIND} ${ARGN}
+        --test-command "${CTEST}" -C "${CONFIG}" --output-on-failure)
+endfunction()
+
+consumer(-DPERSON_COMPONENTS=static -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
+consumer(-DPERSON_COMPONENTS=shared -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
+consumer(-DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
+consumer(-Dperson_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
+consumer(-DBUILD_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
+consumer(-DBUILD_SHARED_LIBS=ON -Dperson_SHARED_LIBS=OFF -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
+consumer(-DPERSON_REFUSED_COMPONENT=static-ish "-DPERSON_REFUSED_SAYING=static and shared")
+
+run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
+consumer(-DPERSON_COMPONENTS=${KIND} -DPERSON_EXPECTED_TYPE=${type})
+consumer(-DPERSON_EXPECTED_TYPE=${type} -Dperson_SHARED_LIBS=${other_shared})
+consumer(-DPERSON_REFUSED_COMPONENT=${other} "-DPERSON_REFUSED_SAYING=${other} libperson is not installed")
+
+run("${CMAKE_COMMAND}" --build "${BUILD}" --config "${CONFIG}" --target uninstall)
+if(EXISTS "${prefix}")
+    file(GLOB_RECURSE left "${prefix}/*")
+    message(FATAL_ERROR "left in the prefix after both uninstalls: ${left}")
+endif()
