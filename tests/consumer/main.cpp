@@ -1,3 +1,7 @@
+// A caller's own person.h, included first, with the guard such a header
+// usually has: the record's header must not take it for its own.
+#define PERSON_H
+
 // Both spellings a caller may use, on every route (installed, embedded,
 // pkg-config); they name the one header.
 #include <person.h>
