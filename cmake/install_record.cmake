@@ -1,11 +1,12 @@
 # The install's record of what it wrote, which the uninstall target
 # (uninstall.cmake) reads: the DESTDIR and the prefix of the install, the
-# folders files may lie under (the prefix, and the install folders given
-# as absolute paths), each file with its SHA-256 or, for a link, its
-# target, the links the install found on the way to its files, and the
-# folders it created. The record is a CMake script of set() calls, each
-# value a bracket argument, so it holds any byte a path may hold; it never
-# passes through a CMake list, which splits at ';' and mends '[' and ']'.
+# folders files may lie under (the prefix, and the install folders given as
+# absolute paths), each file with its SHA-256 or, for a link, its target,
+# and the real path (all links resolved) of the folder it lies in, and the
+# folders the install created, with their real paths. The record is a
+# CMake script of set() calls, each value a bracket argument, so it holds
+# any byte a path may hold; it never passes through a CMake list, which
+# splits at ';' and mends '[' and ']'.
 #
 # The first install rule calls person_install_begin, the last one
 # person_install_end; both run in every component's install.
@@ -15,10 +16,14 @@
 # for variables (CMP0054) among them.
 cmake_policy(VERSION 3.25)
 
-# Sets OUT to VALUE as a bracket argument that CMake reads back exactly:
-# the shortest one that VALUE does not close early, opened with a line
-# break, which the parser drops, so that one leading VALUE survives.
+# Sets OUT to VALUE as a bracket argument that person_record_read gives
+# back exactly: the shortest one that VALUE does not close early, opened
+# with a line break, which the parser drops, so that one leading VALUE
+# survives. The parser also reads a carriage return and line feed as a line
+# feed: a carriage return is written as %0D, and a % as %25.
 function(person_quote out value)
+    string(REPLACE "%" "%25" value "${value}")
+    string(REPLACE "\r" "%0D" value "${value}")
     string(LENGTH "${value}" length)
     set(eq "")
     while(TRUE)
@@ -31,9 +36,23 @@ function(person_quote out value)
     set(${out} "[${eq}[\n${value}]${eq}]" PARENT_SCOPE)
 endfunction()
 
+# Reads the record FILE into the caller's person_record_* variables.
+function(person_record_read file)
+    include("${file}")
+    get_cmake_property(names VARIABLES)
+    foreach(name IN LISTS names)
+        if(name MATCHES "^person_record_")
+            string(REPLACE "%0D" "\r" value "${${name}}")
+            string(REPLACE "%25" "%" value "${value}")
+            set(${name} "${value}" PARENT_SCOPE)
+        endif()
+    endforeach()
+endfunction()
+
 # Sets OUT to PATH as a message shows it, on one line.
 function(person_show out path)
     string(REPLACE "\n" "\\n" path "${path}")
+    string(REPLACE "\r" "\\r" path "${path}")
     set(${out} "'${path}'" PARENT_SCOPE)
 endfunction()
 
@@ -52,6 +71,35 @@ function(person_join out base rel)
         set(path "/")
     endif()
     set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the DESTDIR PATH without repeated or trailing slashes, which
+# name the same folder; '..' and links are left for the kernel to resolve.
+function(person_destdir out path)
+    string(REGEX REPLACE "//+" "/" path "${path}")
+    string(REGEX REPLACE "(.)/$" "\\1" path "${path}")
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the real path of the folder FOLDER, as the kernel resolves it:
+# each link, then each '..' from where the link led (CMake's REAL_PATH takes
+# '..' away first, by the path's letters), or to "" if it cannot be entered.
+function(person_real out folder)
+    execute_process(COMMAND sh -c [[cd -P -- "$1" 2>/dev/null && pwd -P]] sh "${folder}"
+        RESULT_VARIABLE failed OUTPUT_VARIABLE real)
+    if(failed)
+        set(real "")
+    endif()
+    # pwd ends its line: a line break of the path's own stays.
+    string(REGEX REPLACE "\n$" "" real "${real}")
+    set(${out} "${real}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the real path of the folder that PATH (under DESTDIR) lies in.
+function(person_real_folder out path)
+    get_filename_component(folder "${path}" DIRECTORY)
+    person_real(real "${person_record_destdir}${folder}")
+    set(${out} "${real}" PARENT_SCOPE)
 endfunction()
 
 # Moves the part of the string in the variable REST before the first SEP
@@ -124,41 +172,10 @@ function(person_record_root path out)
     set(${out} 0 PARENT_SCOPE)
 endfunction()
 
-# Walks from the root ROOT down to PATH, excluded unless SELF, through
-# each folder that is a link. With RECORD, notes each with its target (the
-# install); without, sets OUT to the first one that the install did not
-# find there with the same target, or to "" if there is none (the
-# uninstall, which follows no link that was not there before).
-function(person_record_walk root path self record out)
-    file(RELATIVE_PATH rel "${root}" "${path}")
-    set(here "${root}")
-    set(${out} "" PARENT_SCOPE)
-    while(NOT rel STREQUAL "")
-        if(NOT self AND NOT rel MATCHES "/")
-            break()
-        endif()
-        person_pop(rel "/" part)
-        person_join(here "${here}" "${part}")
-        if(NOT IS_SYMLINK "${person_record_destdir}${here}")
-            continue()
-        endif()
-        file(READ_SYMLINK "${person_record_destdir}${here}" target)
-        person_record_put(link "${here}" i)
-        if(record)
-            set(person_record_link_${i} "${here}" PARENT_SCOPE)
-            set(person_record_link_${i}_target "${target}" PARENT_SCOPE)
-            set(person_record_links ${person_record_links} PARENT_SCOPE)
-        elseif(NOT DEFINED person_record_link_${i}_target
-                OR NOT "${person_record_link_${i}_target}" STREQUAL "${target}")
-            set(${out} "${here}" PARENT_SCOPE)
-            return()
-        endif()
-    endwhile()
-endfunction()
-
 # Writes the record held in the caller's person_record_* variables to FILE,
-# through a file beside it, so that a record is never half written. An
-# entry whose key is unset is left out.
+# readable by all and writable by its owner alone whatever the umask (the
+# uninstall runs it as code), through a file beside it, so that a record is
+# never half written. An entry whose key is unset is left out.
 function(person_record_write file)
     set(text "# What this build's install wrote, for its uninstall target; kept\n")
     string(APPEND text "# by each install and uninstall. Not to be edited.\n")
@@ -166,7 +183,7 @@ function(person_record_write file)
         person_quote(q "${person_record_${var}}")
         string(APPEND text "set(person_record_${var} ${q})\n")
     endforeach()
-    foreach(name root file link folder)
+    foreach(name root file folder)
         set(n 0)
         if(DEFINED person_record_${name}s)
             set(n ${person_record_${name}s})
@@ -181,7 +198,7 @@ function(person_record_write file)
             math(EXPR kept "${kept} + 1")
             person_quote(q "${person_record_${name}_${i}}")
             string(APPEND text "set(person_record_${name}_${kept} ${q})\n")
-            foreach(field sha256 target keep_while)
+            foreach(field sha256 target real keep_while)
                 if(DEFINED person_record_${name}_${i}_${field})
                     person_quote(q "${person_record_${name}_${i}_${field}}")
                     string(APPEND text "set(person_record_${name}_${kept}_${field} ${q})\n")
@@ -191,7 +208,63 @@ function(person_record_write file)
         string(APPEND text "set(person_record_${name}s ${kept})\n")
     endforeach()
     file(WRITE "${file}.new" "${text}")
+    file(CHMOD "${file}.new" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     file(RENAME "${file}.new" "${file}")
+endfunction()
+
+# Holds the lock of the record in the variable RECORD until the calling
+# function, or with GUARD PROCESS the script, ends: two installs, or an
+# install and an uninstall, of one build at once would each write a record
+# without the other's files.
+macro(person_record_lock record guard)
+    file(LOCK "${${record}}.lock" GUARD ${guard} TIMEOUT 600
+        RESULT_VARIABLE person_record_locked)
+    if(NOT person_record_locked EQUAL 0)
+        message(FATAL_ERROR "Cannot lock the record of this build's install: "
+            "${person_record_locked}")
+    endif()
+endmacro()
+
+# Refuses, before anything is written, the NAME (PREFIX, DESTDIR or install
+# folder) VALUE, if it holds what CMake's install would misread: CMake keeps
+# the paths it installs in a list, which it splits at ';', so no record of
+# them could be exact; and it reads a '\' as a folder separator, so it would
+# install somewhere other than the path says.
+function(person_install_check name value)
+    set(why "")
+    if(NOT name STREQUAL "DESTDIR" AND value MATCHES ";")
+        set(why "it holds a ';', which CMake's list of installed files splits")
+    elseif(value MATCHES "[\\]")
+        set(why "it holds a '\\', which CMake takes for a '/'")
+    elseif(name STREQUAL "PREFIX" AND NOT value STREQUAL "" AND NOT IS_ABSOLUTE "${value}")
+        set(why "it is not an absolute path")
+    endif()
+    if(NOT why STREQUAL "")
+        person_show(shown "${value}")
+        message(FATAL_ERROR "Cannot install into the ${name} ${shown}: ${why}. "
+            "Nothing was installed.")
+    endif()
+endfunction()
+
+# Within person_install_begin: notes the folder DIR, and each one above it
+# up to TOP, that does not exist yet under DESTDIR. A folder that '..' takes
+# out of TOP is not the install's to make.
+function(person_install_news destdir top dir)
+    while(TRUE)
+        cmake_path(IS_PREFIX top "${dir}" NORMALIZE inside)
+        if(NOT inside)
+            break()
+        endif()
+        if(NOT IS_DIRECTORY "${destdir}${dir}")
+            math(EXPR news "${news} + 1")
+            set(person_install_new_${news} "${dir}" PARENT_SCOPE)
+        endif()
+        if(dir STREQUAL top)
+            break()
+        endif()
+        get_filename_component(dir "${dir}" DIRECTORY)
+    endwhile()
+    set(news ${news} PARENT_SCOPE)
 endfunction()
 
 # The first install rule: refuses a destination the record cannot hold
@@ -202,29 +275,18 @@ endfunction()
 function(person_install_begin)
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     set(destdir "$ENV{DESTDIR}")
-    # CMake keeps the paths it installs in a list, which it splits at ';',
-    # so no record of them could be exact; and it reads a '\' as a folder
-    # separator, so it would install somewhere other than the path says.
-    foreach(var prefix destdir)
-        person_show(shown "${${var}}")
-        set(why "")
-        if(var STREQUAL "prefix" AND prefix MATCHES ";")
-            set(why "it holds a ';', which CMake's list of installed files splits")
-        elseif("${${var}}" MATCHES "[\\]")
-            set(why "it holds a '\\', which CMake takes for a '/'")
-        elseif(var STREQUAL "prefix" AND NOT prefix STREQUAL "" AND NOT IS_ABSOLUTE "${prefix}")
-            set(why "it is not an absolute path")
-        endif()
-        if(NOT why STREQUAL "")
-            string(TOUPPER ${var} name)
-            message(FATAL_ERROR "Cannot install into the ${name} ${shown}: ${why}. "
-                "Nothing was installed.")
-        endif()
-    endforeach()
+    person_install_check(PREFIX "${prefix}")
+    person_install_check(DESTDIR "${destdir}")
+    set(i 0)
+    while(i LESS ARGC)
+        person_install_check("install folder" "${ARGV${i}}")
+        math(EXPR i "${i} + 2")
+    endwhile()
     # CMake takes a relative DESTDIR from the working folder of the install.
     if(NOT destdir STREQUAL "" AND NOT IS_ABSOLUTE "${destdir}")
         set(destdir "${CMAKE_CURRENT_SOURCE_DIR}/${destdir}")
     endif()
+    person_destdir(destdir "${destdir}")
     person_join(root "${prefix}" ".")
     set(roots 1)
     set(person_install_root_1 "${root}" PARENT_SCOPE)
@@ -244,22 +306,17 @@ function(person_install_begin)
             person_join(base "${root}" "${base}")
         endif()
         person_join(dir "${base}" "${sub}")
-        # The folder and each one above it, up to the root it lies under; a
-        # folder that '..' takes out of it is not the install's to make.
-        while(TRUE)
-            cmake_path(IS_PREFIX top "${dir}" NORMALIZE inside)
-            if(NOT inside)
-                break()
-            endif()
-            if(NOT IS_DIRECTORY "${destdir}${dir}")
-                math(EXPR news "${news} + 1")
-                set(person_install_new_${news} "${dir}" PARENT_SCOPE)
-            endif()
-            if(dir STREQUAL top)
-                break()
-            endif()
-            get_filename_component(dir "${dir}" DIRECTORY)
-        endwhile()
+        person_install_news("${destdir}" "${top}" "${dir}")
+    endwhile()
+    # Under a DESTDIR, the folders above the prefix that the install makes
+    # are its own too.
+    if(NOT destdir STREQUAL "")
+        person_install_news("${destdir}" "/" "${root}")
+    endif()
+    set(i 0)
+    while(i LESS news)
+        math(EXPR i "${i} + 1")
+        set(person_install_new_${i} "${person_install_new_${i}}" PARENT_SCOPE)
     endwhile()
     set(person_install_destdir "${destdir}" PARENT_SCOPE)
     set(person_install_roots ${roots} PARENT_SCOPE)
@@ -272,16 +329,17 @@ endfunction()
 # that the uninstall leaves while the second one, another install's, is
 # there.
 function(person_install_end record)
+    person_record_lock(record FUNCTION)
     set(destdir "${person_install_destdir}")
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     if(EXISTS "${record}")
-        include("${record}")
+        person_record_read("${record}")
         if(NOT "${person_record_destdir}" STREQUAL "${destdir}"
                 OR NOT "${person_record_prefix}" STREQUAL "${prefix}")
             person_show(before "${person_record_destdir}${person_record_prefix}")
             message(NOTICE "This build's last install went to ${before}: its record is "
                 "replaced, and the uninstall target no longer removes those files.")
-            foreach(name root file link folder)
+            foreach(name root file folder)
                 set(person_record_${name}s 0)
             endforeach()
         endif()
@@ -311,16 +369,16 @@ function(person_install_end record)
         if(NOT IS_SYMLINK "${real}" AND (IS_DIRECTORY "${real}" OR NOT EXISTS "${real}"))
             continue()
         endif()
-        person_record_walk("${person_record_root_${root}}" "${path}" OFF ON unused)
         person_record_put(file "${path}" i)
-        unset(person_record_file_${i}_sha256)
-        unset(person_record_file_${i}_target)
-        unset(person_record_file_${i}_keep_while)
+        foreach(field sha256 target keep_while)
+            unset(person_record_file_${i}_${field})
+        endforeach()
         if(IS_SYMLINK "${real}")
             file(READ_SYMLINK "${real}" person_record_file_${i}_target)
         else()
             file(SHA256 "${real}" person_record_file_${i}_sha256)
         endif()
+        person_real_folder(person_record_file_${i}_real "${path}")
     endwhile()
 
     set(i 1)
@@ -345,7 +403,8 @@ function(person_install_end record)
         math(EXPR i "${i} + 1")
         set(dir "${person_install_new_${i}}")
         if(IS_DIRECTORY "${destdir}${dir}" AND NOT IS_SYMLINK "${destdir}${dir}")
-            person_record_put(folder "${dir}" unused)
+            person_record_put(folder "${dir}" j)
+            person_real(person_record_folder_${j}_real "${destdir}${dir}")
         endif()
     endwhile()
     person_record_write("${record}")

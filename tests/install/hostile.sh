@@ -35,6 +35,16 @@ run_install() { # PREFIX
 run_uninstall() {
     with_destdir cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1
 }
+# Runs the uninstall as a user bound by the files' modes: root, without its
+# capabilities to override them.
+run_uninstall_bound() {
+    if [ "$(id -u)" = 0 ]; then
+        with_destdir setpriv --bounding-set=-dac_override,-dac_read_search -- \
+            cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1
+    else
+        run_uninstall
+    fi
+}
 # CMake wraps its messages: they are read as one line.
 said() {
     tr -s ' \n' '  ' <"$log" | grep -F -q -- "$1" || fail "the output does not say '$1'"
@@ -83,8 +93,14 @@ prefix_case() { # PREFIX [DECOY]
     all_gone "$prefix"
     [ ! -e "$prefix/bin" ] || fail "the empty folder bin is left"
     said "it holds files that the install did not write"
+    # The folders that hold the user's file wait in the record until it goes.
+    run_uninstall || fail "a second uninstall failed"
+    [ -d "$prefix/include/person" ] || fail "a second uninstall removed include/person"
+    rm "$prefix/include/person/mine.h"
+    run_uninstall || fail "the uninstall after the user's file went failed"
+    [ ! -e "$prefix" ] || fail "left after the last uninstall: $(find "$prefix")"
     [ ! -e "$record" ] || fail "the record is left after a complete uninstall"
-    ! run_uninstall || fail "a second uninstall did not fail"
+    ! run_uninstall || fail "an uninstall with nothing installed did not fail"
     said "Nothing to uninstall"
 }
 
@@ -98,6 +114,7 @@ latin-1) prefix_case "$scratch/l/$(printf 'caf\351')" "$scratch/l/caf" ;;
 line-break) prefix_case "$scratch/n/a${nl}b$(printf '\r\tc')" "$scratch/n/a" ;;
 cmake-syntax) prefix_case "$scratch/c/\${x} \"#\$(y)" ;;
 bracket-close) prefix_case "$scratch/q/x]=]]==]y" "$scratch/q/x" ;;
+crlf) prefix_case "$scratch/r/a$(printf '\r')${nl}b%0D%25" "$scratch/r/a${nl}b%0D%25" ;;
 semicolon)
     # CMake's own list of installed files splits at ';': refused.
     mkdir -p "$scratch/s/x"
@@ -122,8 +139,8 @@ backslash)
 umask)
     prefix=$scratch/umask/prefix
     (umask 000 && install_listed "$prefix")
-    writable=$(find "$scratch/umask" -perm -0002 ! -type l)
-    [ -z "$writable" ] || fail "writable by everyone after an install under umask 000: $writable"
+    writable=$(find "$scratch/umask" "$record" -perm /022 ! -type l)
+    [ -z "$writable" ] || fail "writable by others after an install under umask 000: $writable"
     run_uninstall || fail "the uninstall failed"
     [ ! -e "$scratch/umask/prefix" ] || fail "the prefix the install made is left"
     ;;
@@ -140,6 +157,7 @@ destdir-install-only)
     intact "$live"
     all_gone "$stage$live"
     said "under the install's DESTDIR"
+    [ ! -e "$stage" ] || fail "left of the DESTDIR the install made: $(find "$stage")"
     ;;
 destdir-uninstall-only)
     prefix=$scratch/real/usr/local
@@ -190,6 +208,79 @@ links-before)
     [ "$(ls -A "$scratch/real")" = share ] || fail "left in the prefix: $(ls -A "$scratch/real")"
     [ -L "$scratch/real/share" ] || fail "the link that was there before is gone"
     ;;
+link-above)
+    # The prefix's parent replaced by a link to a copy of it: nothing of the
+    # copy goes, and the real install goes once the link does.
+    prefix=$scratch/u/p
+    install_listed "$prefix"
+    decoy "$scratch/u" "$scratch/copy"
+    mv "$scratch/u" "$scratch/u.real"
+    ln -s copy "$scratch/u"
+    ! run_uninstall || fail "the uninstall through a link above the prefix passed"
+    said "through a link that was not there at the install"
+    intact "$scratch/copy"
+    rm "$scratch/u"
+    mv "$scratch/u.real" "$scratch/u"
+    run_uninstall || fail "the uninstall after the link went failed"
+    all_gone "$prefix"
+    intact "$scratch/copy"
+    ;;
+dotdot)
+    # '..' in the prefix, resolved by the kernel after a link that came later.
+    mkdir -p "$scratch/a" "$scratch/elsewhere/sub"
+    install_listed "$scratch/a/../b"
+    decoy "$scratch/b" "$scratch/elsewhere/b"
+    rmdir "$scratch/a"
+    ln -s elsewhere/sub "$scratch/a"
+    ! run_uninstall || fail "the uninstall through a/.. passed"
+    intact "$scratch/elsewhere/b"
+    rm "$scratch/a"
+    mkdir "$scratch/a"
+    run_uninstall || fail "the uninstall after the link went failed"
+    all_gone "$scratch/b"
+    intact "$scratch/elsewhere/b"
+    ;;
+link-retargeted)
+    # A link of the install that another install pointed elsewhere stays.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    link=$(cd "$prefix" && find . -type l | head -n 1)
+    if [ -z "$link" ]; then
+        echo "this build installs no link (a static library): skipped"
+        exit 77
+    fi
+    echo "another version" >"$prefix/$link.other"
+    ln -sfn "$(basename "$link").other" "$prefix/$link"
+    run_uninstall || fail "the uninstall failed"
+    [ -L "$prefix/$link" ] || fail "the link another install pointed elsewhere was removed"
+    said "changed since the install (it points elsewhere)"
+    ;;
+special-file)
+    # A FIFO in place of a file of the install: not read (which would wait
+    # for a writer), and left.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    rm "$prefix/include/person/person.h"
+    mkfifo "$prefix/include/person/person.h"
+    timeout 60 cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1 ||
+        fail "the uninstall failed, or waited on the FIFO"
+    [ -p "$prefix/include/person/person.h" ] || fail "the FIFO was removed"
+    said "a special now"
+    ;;
+unsearchable)
+    # A folder above the files that the uninstall's user cannot search: it
+    # cannot tell whether they are there, so it fails and keeps them.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    chmod 0 "$prefix/lib"
+    ! run_uninstall_bound || fail "the uninstall that could not search lib passed"
+    chmod 755 "$prefix/lib"
+    said "a folder above it cannot be searched"
+    [ -f "$prefix/lib/pkgconfig/person.pc" ] || fail "person.pc was removed"
+    grep -q pkgconfig/person.pc "$record" || fail "the record no longer lists person.pc"
+    run_uninstall || fail "the second uninstall failed"
+    all_gone "$prefix"
+    ;;
 link-folders)
     # Folders of the install replaced by links to folders holding files of
     # the same names: those are not followed; the rest goes, and the
@@ -202,8 +293,10 @@ link-folders)
     ln -s "$scratch/other/person" "$prefix/include/person"
     ln -s ../other/lib "$prefix/lib"
     ! run_uninstall || fail "the uninstall through links passed"
-    said "include/person' is a link that the install did not find there"
-    said "lib' is a link that the install did not find there"
+    said "include/person/person.h': through a link that was not there at the install"
+    said "lib/libperson"
+    said "include/person': a link now, which is not followed"
+    said "lib': a link now, which is not followed"
     intact "$scratch/other/person"
     intact "$scratch/other/lib"
     [ ! -e "$prefix/bin/person" ] || fail "bin/person is left"
@@ -238,16 +331,20 @@ changed-file)
     all_gone "$prefix"
     ;;
 components)
-    # Installs of one component at a time add to one record.
-    prefix=$scratch/prefix
-    cmake --install "$build" --config "$config" --prefix "$prefix" --component program >"$log" 2>&1
-    cmake --install "$build" --config "$config" --prefix "$prefix" --component development \
-        >"$log" 2>&1
-    (cd "$prefix" && find . ! -type d | LC_ALL=C sort) >"$scratch/installed"
+    # Installs of one component at a time add to one record, a DESTDIR
+    # written with a trailing slash naming the same one.
+    prefix=/usr/local
+    destdir=$scratch/stage
+    with_destdir cmake --install "$build" --config "$config" --prefix "$prefix" \
+        --component program >"$log" 2>&1
+    destdir=$scratch/stage//
+    with_destdir cmake --install "$build" --config "$config" --prefix "$prefix" \
+        --component development >"$log" 2>&1
+    (cd "$scratch/stage$prefix" && find . ! -type d | LC_ALL=C sort) >"$scratch/installed"
     grep -q bin/person "$scratch/installed" || fail "the program component installed nothing"
     grep -q person.h "$scratch/installed" || fail "the development component installed nothing"
     run_uninstall || fail "the uninstall failed"
-    [ ! -e "$prefix" ] || fail "left after the uninstall: $(find "$prefix")"
+    [ ! -e "$scratch/stage" ] || fail "left after the uninstall: $(find "$scratch/stage")"
     ;;
 another-prefix)
     # The record is of the last install; an earlier one into another prefix
@@ -263,27 +360,14 @@ another-prefix)
     said "its record is replaced"
     ;;
 cannot-remove)
-    # A removal that fails (a user without the rights to the install's
-    # folders; for root, a read-only mount): the uninstall fails, names
-    # what is left and keeps it in the record, and a second run, with the
-    # rights, ends the job.
+    # A removal that fails (the uninstall's user may not write bin): the
+    # uninstall fails, names what is left and keeps it in the record, and a
+    # second run, with the rights, ends the job.
     prefix=$scratch/prefix
     install_listed "$prefix"
-    if [ "$(id -u)" = 0 ]; then
-        if ! unshare -m true 2>/dev/null; then
-            echo "root cannot make a mount namespace here (unshare -m), which this case needs"
-            exit 77
-        fi
-        # shellcheck disable=SC2016 # expanded by the inner shell
-        ! unshare -m sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
-            shift && exec "$@"' - "$prefix/bin" \
-            env -u DESTDIR cmake --build "$build" --config "$config" --target uninstall \
-            >"$log" 2>&1 || fail "the uninstall that could not remove bin/person passed"
-    else
-        chmod a-w "$prefix/bin"
-        ! run_uninstall || fail "the uninstall that could not remove bin/person passed"
-        chmod u+w "$prefix/bin"
-    fi
+    chmod a-w "$prefix/bin"
+    ! run_uninstall_bound || fail "the uninstall that could not remove bin/person passed"
+    chmod u+w "$prefix/bin"
     said "bin/person': could not be removed"
     said "The uninstall is not complete"
     [ -f "$prefix/bin/person" ] || fail "bin/person was removed"
