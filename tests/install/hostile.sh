@@ -139,6 +139,7 @@ backslash)
 umask)
     prefix=$scratch/umask/prefix
     (umask 000 && install_listed "$prefix")
+    [ -f "$record" ] || fail "the install wrote no record"
     writable=$(find "$scratch/umask" "$record" -perm /022 ! -type l)
     [ -z "$writable" ] || fail "writable by others after an install under umask 000: $writable"
     run_uninstall || fail "the uninstall failed"
