@@ -7,17 +7,17 @@
 // PERSON_SHARED, which the CMake package does for it, so that the class is
 // imported. For a static libperson it is empty.
 #if defined(_WIN32) || defined(__CYGWIN__)
-#  if defined(PERSON_BUILDING_SHARED)
-#    define PERSON_EXPORT __declspec(dllexport)
-#  elif defined(PERSON_SHARED)
-#    define PERSON_EXPORT __declspec(dllimport)
-#  else
-#    define PERSON_EXPORT
-#  endif
-#elif defined(PERSON_BUILDING_SHARED) && defined(__GNUC__)
-#  define PERSON_EXPORT __attribute__((visibility("default")))
+#if defined(PERSON_BUILDING_SHARED)
+#define PERSON_EXPORT __declspec(dllexport)
+#elif defined(PERSON_SHARED)
+#define PERSON_EXPORT __declspec(dllimport)
 #else
-#  define PERSON_EXPORT
+#define PERSON_EXPORT
+#endif
+#elif defined(PERSON_BUILDING_SHARED) && defined(__GNUC__)
+#define PERSON_EXPORT __attribute__((visibility("default")))
+#else
+#define PERSON_EXPORT
 #endif
 
 // A person's record: a name of at most 9 bytes, kept in a 10-byte buffer on
