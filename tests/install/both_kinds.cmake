@@ -7,7 +7,7 @@
 #   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
-#         -P both_kinds.cmake
+#         "-DFOLDERS=this build's install folders, as -D options" -P both_kinds.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
 set(other_build "${SCRATCH}/other")
@@ -28,8 +28,8 @@ function(run)
     endif()
 endfunction()
 
-run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} -DBUILD_SHARED_LIBS=${other_shared}
-    -DBUILD_TESTING=OFF)
+run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} ${FOLDERS}
+    -DBUILD_SHARED_LIBS=${other_shared} -DBUILD_TESTING=OFF)
 run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}")
 foreach(build "${BUILD}" "${other_build}")
     run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
