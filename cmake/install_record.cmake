@@ -207,9 +207,14 @@ function(person_record_write file)
         endwhile()
         string(APPEND text "set(person_record_${name}s ${kept})\n")
     endforeach()
-    file(WRITE "${file}.new" "${text}")
-    file(CHMOD "${file}.new" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    file(RENAME "${file}.new" "${file}")
+    # A file that no one else can open for writing from the start: under
+    # umask 000, file(WRITE) would make one that others could hold open.
+    get_filename_component(folder "${file}" DIRECTORY)
+    execute_process(COMMAND mktemp -- "${folder}/.person_install_record.XXXXXX"
+        OUTPUT_VARIABLE new OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    file(WRITE "${new}" "${text}")
+    file(CHMOD "${new}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    file(RENAME "${new}" "${file}")
 endfunction()
 
 # Holds the lock of the record in the variable RECORD until the calling
@@ -217,6 +222,10 @@ endfunction()
 # install and an uninstall, of one build at once would each write a record
 # without the other's files.
 macro(person_record_lock record guard)
+    # Made by the owner's umask only: one that others could open, they could
+    # hold locked.
+    execute_process(COMMAND sh -c [[umask 022 && : >>"$1"]] sh "${${record}}.lock"
+        COMMAND_ERROR_IS_FATAL ANY)
     file(LOCK "${${record}}.lock" GUARD ${guard} TIMEOUT 600
         RESULT_VARIABLE person_record_locked)
     if(NOT person_record_locked EQUAL 0)

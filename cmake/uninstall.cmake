@@ -119,6 +119,13 @@ while(i LESS person_record_files)
     person_show(shown "${real}")
     person_kind(kind "${real}")
     if(kind STREQUAL "gone")
+        # Gone from its folder, or with it; not from a folder a new link
+        # stands in for.
+        person_real_folder(folder "${path}")
+        if(NOT folder STREQUAL "" AND NOT folder STREQUAL ${entry}_real)
+            person_allowed("${path}" OFF "${${entry}_real}")
+            continue()
+        endif()
         message(STATUS "Already gone: ${shown}")
         unset(${entry})
         continue()
@@ -158,8 +165,11 @@ while(i LESS person_record_files)
             message(NOTICE "Left: ${shown}: changed since the install")
         endif()
     endif()
+    # Kept beside another install's file; not beside one of this record's
+    # own, which this run removes too (a build that changed its kind).
     set(while "${${entry}_keep_while}")
-    if(ours AND DEFINED ${entry}_keep_while
+    person_record_find(file "${while}" own)
+    if(ours AND DEFINED ${entry}_keep_while AND own EQUAL 0
             AND (EXISTS "${destdir}${while}" OR IS_SYMLINK "${destdir}${while}"))
         person_show(while "${destdir}${while}")
         message(NOTICE "Left: ${shown}: still needed beside ${while}, which another "

@@ -3,9 +3,11 @@
 
 // PERSON_EXPORT marks what a shared libperson exports, whatever visibility
 // its caller compiles with (-fvisibility=hidden, say). The library's build
-// defines PERSON_BUILDING_SHARED; a caller of a Windows DLL defines
-// PERSON_SHARED, which the CMake package does for it, so that the class is
-// imported. For a static libperson it is empty.
+// defines PERSON_BUILDING_SHARED; a caller of the shared library defines
+// PERSON_SHARED, which the CMake package does for it, so that a Windows DLL's
+// class is imported, and a header included under #pragma GCC visibility
+// push(hidden) still names the library's. For a static libperson it is
+// empty.
 #if defined(_WIN32) || defined(__CYGWIN__)
 #if defined(PERSON_BUILDING_SHARED)
 #define PERSON_EXPORT __declspec(dllexport)
@@ -14,7 +16,7 @@
 #else
 #define PERSON_EXPORT
 #endif
-#elif defined(PERSON_BUILDING_SHARED) && defined(__GNUC__)
+#elif (defined(PERSON_BUILDING_SHARED) || defined(PERSON_SHARED)) && defined(__GNUC__)
 #define PERSON_EXPORT __attribute__((visibility("default")))
 #else
 #define PERSON_EXPORT

@@ -4,7 +4,26 @@
 // header tell it of them.
 #include <person.h>
 
+#include <cstdlib>
 #include <iostream>
+
+#ifdef PERSON_CALLER_LEAKS
+// A leak of the caller's own, in functions whose names hold the record's:
+// the suppression files must still let it be reported.
+namespace app {
+struct Person {
+    void init_cache() { cache = std::malloc(64); }
+    void *cache;
+};
+} // namespace app
+
+static void callers_own()
+{
+    app::Person a;
+    a.init_cache();
+    std::cout << (a.cache != nullptr);
+}
+#endif
 
 static void three_records()
 {
@@ -21,6 +40,9 @@ static void three_records()
 
 int main()
 {
+#ifdef PERSON_CALLER_LEAKS
+    callers_own();
+#endif
     three_records();
     Person p;
     p.init();

@@ -2,6 +2,7 @@
 # one of the other kind made from SOURCE. A consumer gets the kind it asks
 # for (a component, person_SHARED_LIBS, BUILD_SHARED_LIBS, or static where
 # it says nothing), an unknown component is refused, naming the known ones,
+# and so is a second find_package for the other kind,
 # and once the other kind is uninstalled, this kind's package still serves
 # while the other kind is refused as not installed.
 #   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
@@ -47,7 +48,8 @@ function(consumer)
         --test-command "${CTEST}" -C "${CONFIG}" --output-on-failure)
 endfunction()
 
-consumer(-DPERSON_COMPONENTS=static -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
+consumer(-DPERSON_COMPONENTS=static -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY
+    -DPERSON_SECOND_COMPONENT=shared)
 consumer(-DPERSON_COMPONENTS=shared -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
 consumer(-DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
 consumer(-Dperson_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)

@@ -282,6 +282,21 @@ unsearchable)
     run_uninstall || fail "the second uninstall failed"
     all_gone "$prefix"
     ;;
+link-to-empty)
+    # A folder of the install replaced by a link to an empty one: its files
+    # look gone, but they are kept in the record, and go once it is back.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    mkdir "$scratch/empty"
+    mv "$prefix/include/person" "$scratch/saved"
+    ln -s ../../empty "$prefix/include/person"
+    ! run_uninstall || fail "the uninstall through a link to an empty folder passed"
+    rm "$prefix/include/person"
+    mv "$scratch/saved" "$prefix/include/person"
+    grep -q person/person.h "$record" || fail "the record forgot the header"
+    run_uninstall || fail "the uninstall after the folder came back failed"
+    all_gone "$prefix"
+    ;;
 link-folders)
     # Folders of the install replaced by links to folders holding files of
     # the same names: those are not followed; the rest goes, and the

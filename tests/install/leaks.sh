@@ -2,9 +2,10 @@
 # A caller's leak checker over a program that uses the installed record
 # (tests/consumer/leaks.cpp): it reports the record's never released name
 # buffers, and with the suppression file installed in SUPPRESSIONS, which
-# README tells callers to give it, nothing. TOOL is lsan (LeakSanitizer,
-# through AddressSanitizer) or valgrind (memcheck); FLAG... are the build's
-# own compile and link flags.
+# README tells callers to give it, nothing; but a leak of the caller's own,
+# in a function named like init, it still reports. TOOL is lsan
+# (LeakSanitizer, through AddressSanitizer) or valgrind (memcheck); FLAG...
+# are the build's own compile and link flags.
 #   leaks.sh TOOL CXX INCLUDEDIR LIBDIR SUPPRESSIONS SOURCE SCRATCH [FLAG...]
 set -eu
 tool=$1 cxx=$2 includedir=$3 libdir=$4 suppressions=$5 source=$6 scratch=$7
@@ -23,9 +24,14 @@ valgrind)
     ;;
 *) echo "no such tool: $tool"; exit 1 ;;
 esac
-# shellcheck disable=SC2086 # $sanitize is one flag or none
-if ! "$cxx" "$@" $sanitize -I"$includedir/person" "$source" -L"$libdir" -Wl,-rpath,"$libdir" \
-        -lperson -o "$program" 2>"$scratch/compile.log"; then
+compile() { # OUTPUT [FLAG...]
+    out=$1
+    shift
+    # shellcheck disable=SC2086 # $sanitize is one flag or none
+    "$cxx" "$@" $sanitize -I"$includedir/person" "$source" -L"$libdir" -Wl,-rpath,"$libdir" \
+        -lperson -o "$out" 2>"$scratch/compile.log"
+}
+if ! compile "$program" "$@" || ! compile "$program-own" "$@" -DPERSON_CALLER_LEAKS; then
     cat "$scratch/compile.log"
     # shellcheck disable=SC2086
     if [ "$tool" = lsan ] && ! echo 'int main() { return 0; }' |
@@ -36,15 +42,16 @@ if ! "$cxx" "$@" $sanitize -I"$includedir/person" "$source" -L"$libdir" -Wl,-rpa
     echo "FAIL: the leak consumer did not build"
     exit 1
 fi
-run() { # SUPPRESSION-FILE or ""
+run() { # SUPPRESSION-FILE or "" [PROGRAM]
+    run_program=${2:-$program}
     if [ "$tool" = lsan ]; then
         options=
         [ -z "$1" ] || options=suppressions=$1:print_suppressions=0
-        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=$options "$program"
+        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=$options "$run_program"
     else
         set -- ${1:+--suppressions="$1"}
         valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,possible \
-            --errors-for-leak-kinds=definite,possible "$@" "$program"
+            --errors-for-leak-kinds=definite,possible "$@" "$run_program"
     fi
 }
 if run "" >"$scratch/unsuppressed.log" 2>&1; then
@@ -57,4 +64,10 @@ if ! run "$suppressions/$tool.supp" >"$scratch/suppressed.log" 2>&1; then
     echo "FAIL: $tool reports the record's buffers with $suppressions/$tool.supp"
     exit 1
 fi
-echo "$tool: the record's buffers are reported without $tool.supp and not with it"
+if run "$suppressions/$tool.supp" "$program-own" >"$scratch/own.log" 2>&1; then
+    cat "$scratch/own.log"
+    echo "FAIL: $tool.supp hides the caller's own leak in app::Person::init_cache too"
+    exit 1
+fi
+echo "$tool: the record's buffers are reported without $tool.supp and not with it;"
+echo "the caller's own leak is reported with it"
