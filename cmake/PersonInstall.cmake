@@ -27,6 +27,7 @@ endif()
 install(TARGETS person_record EXPORT personTargets
     ARCHIVE COMPONENT development
     LIBRARY COMPONENT library NAMELINK_COMPONENT development
+    RUNTIME COMPONENT library
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/person COMPONENT development)
 set(person_kind static)
 set(person_other_kind shared)
