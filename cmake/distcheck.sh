@@ -35,11 +35,10 @@ if [ "${1-}" = --in-tree ]; then
     DESTDIR="$root" cmake --install "$work/plain" --prefix /usr/local >/dev/null
     [ -x "$root/usr/local/bin/person" ] || { echo "distcheck: nothing was installed"; exit 1; }
     # README's uninstall, then GNU's check of it: nothing is left behind,
-    # not even the prefix the install made.
+    # not even the DESTDIR folder the install made.
     DESTDIR="$root" cmake --build "$work/plain" --target uninstall >/dev/null
-    left=$(find "$root" ! -type d)
-    if [ -n "$left" ] || [ -e "$root/usr/local" ]; then
-        printf 'distcheck: left after the uninstall:\n%s\n' "$(find "$root" -mindepth 1)"
+    if [ -e "$root" ]; then
+        printf 'distcheck: left after the uninstall:\n%s\n' "$(find "$root")"
         exit 1
     fi
     echo "distcheck: $(basename "$src") builds, passes its tests, installs and uninstalls"
