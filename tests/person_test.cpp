@@ -189,6 +189,50 @@ TEST_F(PersonTest, SetNameLeavesTheAgeAlone)
 }
 
 #ifndef __wasi__
+// The page functions of each platform, for GuardedString.
+#ifdef _WIN32
+std::size_t page_size()
+{
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+void *map(std::size_t n)
+{
+    void *m = VirtualAlloc(nullptr, n, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    EXPECT_NE(m, nullptr);
+    return m;
+}
+void protect(char *at, std::size_t n, bool no_access)
+{
+    DWORD old = 0;
+    EXPECT_NE(VirtualProtect(at, n, no_access ? PAGE_NOACCESS : PAGE_READONLY, &old), 0);
+}
+void unmap(char *at, std::size_t /*n*/)
+{
+    VirtualFree(at, 0, MEM_RELEASE);
+}
+#else
+std::size_t page_size()
+{
+    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+void *map(std::size_t n)
+{
+    void *m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    EXPECT_NE(m, MAP_FAILED);
+    return m;
+}
+void protect(char *at, std::size_t n, bool no_access)
+{
+    EXPECT_EQ(mprotect(at, n, no_access ? PROT_NONE : PROT_READ), 0);
+}
+void unmap(char *at, std::size_t n)
+{
+    munmap(at, n);
+}
+#endif
+
 // A string whose terminator is the last byte of a read-only page, followed by
 // a page that cannot be touched at all: set_name faults if it writes into the
 // caller's string or reads past its terminator, in every build.
@@ -209,49 +253,6 @@ public:
     char *get() const { return text; }
 
 private:
-#ifdef _WIN32
-    static std::size_t page_size()
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        return info.dwPageSize;
-    }
-    static void *map(std::size_t n)
-    {
-        void *m = VirtualAlloc(nullptr, n, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        EXPECT_NE(m, nullptr);
-        return m;
-    }
-    static void protect(char *at, std::size_t n, bool no_access)
-    {
-        DWORD old = 0;
-        EXPECT_NE(VirtualProtect(at, n, no_access ? PAGE_NOACCESS : PAGE_READONLY, &old), 0);
-    }
-    static void unmap(char *at, std::size_t /*n*/)
-    {
-        VirtualFree(at, 0, MEM_RELEASE);
-    }
-#else
-    static std::size_t page_size()
-    {
-        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    }
-    static void *map(std::size_t n)
-    {
-        void *m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(m, MAP_FAILED);
-        return m;
-    }
-    static void protect(char *at, std::size_t n, bool no_access)
-    {
-        EXPECT_EQ(mprotect(at, n, no_access ? PROT_NONE : PROT_READ), 0);
-    }
-    static void unmap(char *at, std::size_t n)
-    {
-        munmap(at, n);
-    }
-#endif
-
     std::size_t page;
     char *base;
     char *text;

@@ -104,9 +104,9 @@ int spawn(pid_t &pid, const char *program, const posix_spawn_file_actions_t &act
     sigemptyset(&write_signals);
     sigaddset(&write_signals, SIGPIPE);
     sigaddset(&write_signals, SIGXFSZ);
-    struct sigaction ignore {};
-    struct sigaction previous_sigpipe {};
-    struct sigaction previous_sigxfsz {};
+    struct sigaction ignore = {};
+    struct sigaction previous_sigpipe = {};
+    struct sigaction previous_sigxfsz = {};
     ignore.sa_handler = SIG_IGN; // NOLINT(cppcoreguidelines-pro-type-union-access)
     if (signals == Signals::ignored) {
         sigaction(SIGPIPE, &ignore, &previous_sigpipe);

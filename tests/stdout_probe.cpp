@@ -7,6 +7,6 @@
 
 int main()
 {
-    struct stat s {};
+    struct stat s = {};
     return fstat(STDOUT_FILENO, &s) == -1 ? 0 : 1;
 }

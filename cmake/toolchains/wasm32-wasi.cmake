@@ -1,13 +1,29 @@
-# Cross build for WebAssembly (wasm32-wasi) with Debian's clang-14, wasi-libc
+# Cross build for WebAssembly (wasm32-wasi) with Debian's clang, wasi-libc
 # and libc++ for wasm32, run under Node's WASI (wasi-run.mjs). Debian's
 # clang searches the machine's /usr/include for this target too: a sysroot of
 # two links, to wasi-libc's headers and libraries, keeps it to those.
 # CMake 3.25 knows no WASI platform; wasi/Platform/WASI.cmake names its files.
+# CMake 3.31 and later bring a WASI platform file of their own, which they
+# read instead, and which names nothing (a program without .wasm, shared
+# libraries allowed): the same file, read again as the rules override after
+# whichever platform file was read, sets the names on every CMake.
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/wasi)
-set(CMAKE_C_COMPILER clang-14)
-set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/wasi/Platform/WASI.cmake)
+# The clang is the one whose wasm32 runtime is installed (Debian's
+# libclang-rt-<version>-dev-wasm32, which libc++-<version>-dev-wasm32 goes
+# with): the release's own, whatever its version; the newest, if several are.
+file(GLOB person_wasi_builtins /usr/lib/llvm-*/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a)
+if(NOT person_wasi_builtins)
+    message(FATAL_ERROR "No clang runtime for wasm32 is installed: install Debian's "
+        "clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32")
+endif()
+list(SORT person_wasi_builtins COMPARE NATURAL ORDER DESCENDING)
+list(GET person_wasi_builtins 0 person_wasi_builtins)
+string(REGEX REPLACE "^(/usr/lib/llvm-[0-9]+)/.*" "\\1/bin" person_wasi_bin ${person_wasi_builtins})
+set(CMAKE_C_COMPILER ${person_wasi_bin}/clang)
+set(CMAKE_CXX_COMPILER ${person_wasi_bin}/clang++)
 
 set(person_wasi_sysroot ${CMAKE_BINARY_DIR}/wasi-sysroot)
 file(MAKE_DIRECTORY ${person_wasi_sysroot}/lib)
