@@ -42,21 +42,30 @@ if ! compile "$program" "$@" || ! compile "$program-own" "$@" -DPERSON_CALLER_LE
     echo "FAIL: the leak consumer did not build"
     exit 1
 fi
+# The programs run without a library the build is run with preloaded:
+# reprotest's libfaketime stops AddressSanitizer at its start ("The futex
+# facility returned an unexpected error code").
 run() { # SUPPRESSION-FILE or "" [PROGRAM]
     run_program=${2:-$program}
     if [ "$tool" = lsan ]; then
         options=
         [ -z "$1" ] || options=suppressions=$1:print_suppressions=0
-        ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=$options "$run_program"
+        env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="$options" "$run_program"
     else
         set -- ${1:+--suppressions="$1"}
-        valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,possible \
-            --errors-for-leak-kinds=definite,possible "$@" "$run_program"
+        env -u LD_PRELOAD valgrind -q --error-exitcode=99 --leak-check=full \
+            --show-leak-kinds=definite,possible --errors-for-leak-kinds=definite,possible \
+            "$@" "$run_program"
     fi
 }
-if run "" >"$scratch/unsuppressed.log" 2>&1; then
+# What each tool says of a leak it reports.
+case $tool in
+lsan) reported="detected memory leaks" ;;
+valgrind) reported="definitely lost" ;;
+esac
+if run "" >"$scratch/unsuppressed.log" 2>&1 || ! grep -q "$reported" "$scratch/unsuppressed.log"; then
     cat "$scratch/unsuppressed.log"
-    echo "FAIL: $tool found no leak without the suppressions, so the test proves nothing"
+    echo "FAIL: $tool reported no leak without the suppressions, so the test proves nothing"
     exit 1
 fi
 if ! run "$suppressions/$tool.supp" >"$scratch/suppressed.log" 2>&1; then
@@ -64,7 +73,8 @@ if ! run "$suppressions/$tool.supp" >"$scratch/suppressed.log" 2>&1; then
     echo "FAIL: $tool reports the record's buffers with $suppressions/$tool.supp"
     exit 1
 fi
-if run "$suppressions/$tool.supp" "$program-own" >"$scratch/own.log" 2>&1; then
+if run "$suppressions/$tool.supp" "$program-own" >"$scratch/own.log" 2>&1 ||
+        ! grep -q "$reported" "$scratch/own.log"; then
     cat "$scratch/own.log"
     echo "FAIL: $tool.supp hides the caller's own leak in app::Person::init_cache too"
     exit 1
