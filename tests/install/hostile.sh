@@ -49,9 +49,11 @@ run_uninstall_bound() {
 said() {
     tr -s ' \n' '  ' <"$log" | grep -F -q -- "$1" || fail "the output does not say '$1'"
 }
-# What a folder holds: every path and every file's bytes.
+# What a folder holds: every path and every file's bytes, in an order that
+# does not depend on the order the file system lists them in (reprotest's
+# disorderfs shuffles it).
 snapshot() {
-    (cd "$1" && find . | LC_ALL=C sort && find . -type f -exec cat {} + | cksum)
+    (cd "$1" && find . | LC_ALL=C sort && find . -type f -exec cksum {} + | LC_ALL=C sort)
 }
 # Installs into PREFIX and lists, relative to it, what the install wrote.
 install_listed() {
