@@ -7,9 +7,13 @@
 # the install's folders), does what the case does, and then checks that
 # the installed files are gone and every decoy is as it was, or that the
 # uninstall refused, said why and removed nothing.
-#   hostile.sh BUILD_DIR CONFIG SCRATCH CASE
+#   hostile.sh BUILD_DIR CONFIG SCRATCH CASE LIBDIR
+# LIBDIR is the build's library folder, relative to the prefix.
 set -eu
-build=$1 config=$2 scratch=$3 case=$4
+build=$1 config=$2 scratch=$3 case=$4 libdir=$5
+# The folder of the prefix that the library folder lies in: lib for
+# lib/<multiarch>, lib64 for lib64.
+lib=${libdir%%/*}
 record=$build/person_install_record.cmake
 nl=$(printf '\nx')
 nl=${nl%x}
@@ -275,11 +279,11 @@ unsearchable)
     # cannot tell whether they are there, so it fails and keeps them.
     prefix=$scratch/prefix
     install_listed "$prefix"
-    chmod 0 "$prefix/lib"
+    chmod 0 "$prefix/$lib"
     ! run_uninstall_bound || fail "the uninstall that could not search lib passed"
-    chmod 755 "$prefix/lib"
+    chmod 755 "$prefix/$lib"
     said "a folder above it cannot be searched"
-    [ -n "$(find "$prefix/lib" -name person.pc)" ] || fail "person.pc was removed"
+    [ -n "$(find "$prefix/$lib" -name person.pc)" ] || fail "person.pc was removed"
     grep -q pkgconfig/person.pc "$record" || fail "the record no longer lists person.pc"
     run_uninstall || fail "the second uninstall failed"
     all_gone "$prefix"
@@ -306,20 +310,20 @@ link-folders)
     prefix=$scratch/prefix
     install_listed "$prefix"
     decoy "$prefix/include/person" "$scratch/other/person"
-    decoy "$prefix/lib" "$scratch/other/lib"
-    rm -r "${prefix:?}/include/person" "${prefix:?}/lib"
+    decoy "$prefix/$lib" "$scratch/other/lib"
+    rm -r "${prefix:?}/include/person" "${prefix:?}/$lib"
     ln -s "$scratch/other/person" "$prefix/include/person"
-    ln -s ../other/lib "$prefix/lib"
+    ln -s ../other/lib "$prefix/$lib"
     ! run_uninstall || fail "the uninstall through links passed"
     said "include/person/person.h': through a link that was not there at the install"
     said "/libperson."
     said "include/person': a link now, which is not followed"
-    said "lib': a link now, which is not followed"
+    said "/$lib': a link now, which is not followed"
     intact "$scratch/other/person"
     intact "$scratch/other/lib"
     [ ! -e "$prefix/bin/person" ] || fail "bin/person is left"
     grep -q include/person/person.h "$record" || fail "the record lost the header"
-    rm "$prefix/include/person" "$prefix/lib"
+    rm "$prefix/include/person" "$prefix/$lib"
     run_uninstall || fail "the uninstall after the links went failed"
     [ ! -e "$prefix" ] || fail "the prefix is left"
     intact "$scratch/other/person"
