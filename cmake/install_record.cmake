@@ -81,25 +81,119 @@ function(person_destdir out path)
     set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the real path of the folder FOLDER, as the kernel resolves it:
-# each link, then each '..' from where the link led (CMake's REAL_PATH takes
-# '..' away first, by the path's letters), or to "" if it cannot be entered.
-function(person_real out folder)
-    execute_process(COMMAND sh -c [[cd -P -- "$1" 2>/dev/null && pwd -P]] sh "${folder}"
-        RESULT_VARIABLE failed OUTPUT_VARIABLE real)
-    if(failed)
-        set(real "")
-    endif()
-    # pwd ends its line: a line break of the path's own stays.
-    string(REGEX REPLACE "\n$" "" real "${real}")
-    set(${out} "${real}" PARENT_SCOPE)
+# Runs the shell SCRIPT over the paths in the caller's variables
+# <PATHS>_1 to <PATHS>_<COUNT>, each in turn as p, which reach it in the
+# environment as PERSON_PATH_1 and on (CMake's lists split at ';' and mend
+# '[' and ']'; its environment passes every byte), with COUNT as its first
+# argument and the words after it as the next ones, and sets OUT to what it
+# said. The script says, for each path, a word and a text with
+# `say WORD TEXT`: the text with each % as %25 and each carriage return as
+# %0D, since CMake reads a carriage return and line feed from a process as
+# a line feed, after its length.
+function(person_sh out script paths count)
+    foreach(i RANGE 1 ${count})
+        set(ENV{PERSON_PATH_${i}} "${${paths}_${i}}")
+    endforeach()
+    execute_process(COMMAND sh -c "LC_ALL=C; export LC_ALL
+        special=\"[%$(printf '\\r')]\"
+        say() {
+            text= rest=$2
+            while [ -n \"$rest\" ]; do
+                case $rest in
+                %*) text=$text%25 ;;
+                $special*) text=$text%0D ;;
+                *)
+                    head=\${rest%%$special*}
+                    text=$text$head
+                    rest=\${rest#\"$head\"}
+                    continue
+                    ;;
+                esac
+                rest=\${rest#?}
+            done
+            printf '%s %s\\n%s\\n' \"$1\" \"\${#text}\" \"$text\"
+        }
+        i=0
+        while [ \"$i\" -lt \"$1\" ]; do
+            i=$((i + 1))
+            eval \"p=\\$PERSON_PATH_$i\"
+            ${script}
+        done" sh ${count} ${ARGN}
+        OUTPUT_VARIABLE said COMMAND_ERROR_IS_FATAL ANY)
+    foreach(i RANGE 1 ${count})
+        unset(ENV{PERSON_PATH_${i}})
+    endforeach()
+    set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the real path of the folder that PATH (under DESTDIR) lies in.
-function(person_real_folder out path)
-    get_filename_component(folder "${path}" DIRECTORY)
-    person_real(real "${person_record_destdir}${folder}")
-    set(${out} "${real}" PARENT_SCOPE)
+# Reads what a person_sh script said for each path into the caller's
+# PREFIX_<N>_<WORD> and PREFIX_<N>_<TEXT> for the Nth.
+function(person_sh_read said prefix word text)
+    set(n 0)
+    while(NOT said STREQUAL "")
+        math(EXPR n "${n} + 1")
+        string(FIND "${said}" "\n" end)
+        string(SUBSTRING "${said}" 0 ${end} head)
+        if(NOT head MATCHES "^([a-z]+) ([0-9]+)$")
+            message(FATAL_ERROR "Cannot read what the shell said: ${head}")
+        endif()
+        set(${prefix}_${n}_${word} ${CMAKE_MATCH_1} PARENT_SCOPE)
+        math(EXPR start "${end} + 1")
+        string(SUBSTRING "${said}" ${start} ${CMAKE_MATCH_2} value)
+        string(REPLACE "%0D" "\r" value "${value}")
+        string(REPLACE "%25" "%" value "${value}")
+        set(${prefix}_${n}_${text} "${value}" PARENT_SCOPE)
+        math(EXPR start "${start} + ${CMAKE_MATCH_2} + 1")
+        string(SUBSTRING "${said}" ${start} -1 said)
+    endwhile()
+endfunction()
+
+# Examines the paths in the caller's <PATHS>_1 to <PATHS>_<COUNT> (under
+# DESTDIR) in one shell, and sets, for the Nth, the caller's
+# PREFIX_<N>_kind to what the path is, not following a link at its end:
+# link, file, unreadable (a file this user cannot read), folder, special (a
+# FIFO, a socket, a device), gone, or hidden (it cannot be told whether it
+# is there: a folder above it cannot be searched); and PREFIX_<N>_real to
+# the real path, as the kernel resolves it, of the folder the path lies in
+# (with MODE folder, of the path itself): each link, then each '..' from
+# where the link led, or "" if it cannot be entered. CMake's own tests
+# cannot tell gone from hidden and read a FIFO, and its REAL_PATH takes
+# '..' away first, by the path's letters.
+function(person_examine paths count mode prefix)
+    if(count EQUAL 0)
+        return()
+    endif()
+    # cd -P leaves the physical path in PWD.
+    person_sh(said [[
+        if [ -h "$p" ]; then kind=link
+        elif [ -f "$p" ]; then if [ -r "$p" ]; then kind=file; else kind=unreadable; fi
+        elif [ -d "$p" ]; then kind=folder
+        elif [ -e "$p" ]; then kind=special
+        else
+            # Gone only if the nearest thing above it that is there is a
+            # folder that can be searched, or no folder at all.
+            q=$p
+            while [ "$q" != / ]; do
+                q=${q%/*}
+                [ -n "$q" ] || q=/
+                if [ -e "$q" ] || [ -h "$q" ]; then break; fi
+            done
+            if [ ! -d "$q" ] || [ -x "$q" ]; then kind=gone; else kind=hidden; fi
+        fi
+        d=$p
+        if [ "$2" = file ]; then
+            d=${p%/*}
+            [ -n "$d" ] || d=/
+        fi
+        real=
+        if cd -P -- "$d" 2>/dev/null; then real=$PWD; fi
+        say "$kind" "$real"]] ${paths} ${count} ${mode})
+    person_sh_read("${said}" ${prefix} kind real)
+    foreach(n RANGE 1 ${count})
+        foreach(field kind real)
+            set(${prefix}_${n}_${field} "${${prefix}_${n}_${field}}" PARENT_SCOPE)
+        endforeach()
+    endforeach()
 endfunction()
 
 # Moves the part of the string in the variable REST before the first SEP
@@ -340,6 +434,10 @@ endfunction()
 # there.
 function(person_install_end record)
     person_record_lock(record FUNCTION)
+    # The files and folders whose real folders are looked up at the end:
+    # file_<n> (under DESTDIR) and file_<n>_entry, the record's index.
+    set(files 0)
+    set(folders 0)
     set(destdir "${person_install_destdir}")
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     if(EXISTS "${record}")
@@ -388,7 +486,9 @@ function(person_install_end record)
         else()
             file(SHA256 "${real}" person_record_file_${i}_sha256)
         endif()
-        person_real_folder(person_record_file_${i}_real "${path}")
+        math(EXPR files "${files} + 1")
+        set(file_${files} "${real}")
+        set(file_${files}_entry ${i})
     endwhile()
 
     set(i 1)
@@ -414,8 +514,19 @@ function(person_install_end record)
         set(dir "${person_install_new_${i}}")
         if(IS_DIRECTORY "${destdir}${dir}" AND NOT IS_SYMLINK "${destdir}${dir}")
             person_record_put(folder "${dir}" j)
-            person_real(person_record_folder_${j}_real "${destdir}${dir}")
+            math(EXPR folders "${folders} + 1")
+            set(folder_${folders} "${destdir}${dir}")
+            set(folder_${folders}_entry ${j})
         endif()
     endwhile()
+    # The real folders, in one shell for the files and one for the folders.
+    foreach(name file folder)
+        person_examine(${name} ${${name}s} ${name} seen_${name})
+        set(n 0)
+        while(n LESS ${name}s)
+            math(EXPR n "${n} + 1")
+            set(person_record_${name}_${${name}_${n}_entry}_real "${seen_${name}_${n}_real}")
+        endwhile()
+    endforeach()
     person_record_write("${record}")
 endfunction()

@@ -52,32 +52,6 @@ elseif(NOT destdir STREQUAL "")
     message(STATUS "Uninstalling under the install's DESTDIR, ${shown}")
 endif()
 
-# Sets OUT to what PATH is, not following a link at its end: link, file,
-# unreadable (a file this user cannot read), folder, special (a FIFO, a
-# socket, a device), gone, or hidden (it cannot be told whether it is
-# there: a folder above it cannot be searched). CMake's own tests cannot
-# tell the last two apart, and read a FIFO.
-function(person_kind out path)
-    execute_process(COMMAND sh -c [[
-        p=$1
-        if [ -h "$p" ]; then echo link
-        elif [ -f "$p" ]; then if [ -r "$p" ]; then echo file; else echo unreadable; fi
-        elif [ -d "$p" ]; then echo folder
-        elif [ -e "$p" ]; then echo special
-        else
-            # Gone only if the nearest thing above it that is there is a
-            # folder that can be searched, or no folder at all.
-            while [ "$p" != / ]; do
-                p=${p%/*}
-                [ -n "$p" ] || p=/
-                if [ -e "$p" ] || [ -h "$p" ]; then break; fi
-            done
-            if [ ! -d "$p" ] || [ -x "$p" ]; then echo gone; else echo hidden; fi
-        fi]] sh "${path}"
-        OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    set(${out} ${kind} PARENT_SCOPE)
-endfunction()
-
 set(failed 0)
 # Names the path SHOWN as left, for WHY, and counts it as a failure.
 function(person_left shown)
@@ -87,30 +61,45 @@ function(person_left shown)
     set(failed ${failed} PARENT_SCOPE)
 endfunction()
 
+# Examines, in one shell, the entries of the record's table NAME whose
+# indexes are in the list INDEXES (person_examine, in MODE), as SEEN.
+function(person_examine_entries name indexes mode seen)
+    set(n 0)
+    foreach(i IN LISTS ${indexes})
+        math(EXPR n "${n} + 1")
+        set(path_${n} "${destdir}${person_record_${name}_${i}}")
+    endforeach()
+    person_examine(path ${n} ${mode} person_seen)
+    set(n 0)
+    foreach(i IN LISTS ${indexes})
+        math(EXPR n "${n} + 1")
+        foreach(field kind real)
+            set(${seen}_${i}_${field} "${person_seen_${n}_${field}}" PARENT_SCOPE)
+        endforeach()
+    endforeach()
+endfunction()
+
 # Sets the caller's entry (the variable of entry I of the record's table
-# NAME), path, real (the path under DESTDIR), shown and kind.
-macro(person_entry name i)
+# NAME), path, real (the path under DESTDIR), shown, and what SEEN found:
+# kind, and at, the real folder it lies in (or, for a folder, its own).
+macro(person_entry name i seen)
     set(entry person_record_${name}_${i})
     set(path "${${entry}}")
     set(real "${destdir}${path}")
     person_show(shown "${real}")
-    person_kind(kind "${real}")
+    set(kind ${${seen}_${i}_kind})
+    set(at "${${seen}_${i}_real}")
 endmacro()
 
 # Sets the caller's `allowed` to whether the recorded PATH, a file or with
 # FOLDER a folder, may be touched: it lies under a root (a folder, under a
-# DESTDIR, anywhere in it), and the folder it lies in (with FOLDER, the
-# folder itself) is still the real folder that the install recorded. A
+# DESTDIR, anywhere in it), and REAL, the real folder it lies in now (with
+# FOLDER, the folder itself), is still the one that the install recorded. A
 # path refused is named and counted as left.
-function(person_allowed path folder recorded)
+function(person_allowed path folder real recorded)
     set(allowed OFF PARENT_SCOPE)
     person_show(shown "${destdir}${path}")
     person_record_root("${path}" root)
-    if(folder)
-        person_real(real "${destdir}${path}")
-    else()
-        person_real_folder(real "${path}")
-    endif()
     if(root EQUAL 0 AND NOT (folder AND NOT destdir STREQUAL ""))
         set(why "it lies outside the prefix")
     elseif(NOT real STREQUAL recorded)
@@ -126,16 +115,24 @@ function(person_allowed path folder recorded)
     set(failed ${failed} PARENT_SCOPE)
 endfunction()
 
-set(i 0)
-while(i LESS person_record_files)
-    math(EXPR i "${i} + 1")
-    person_entry(file ${i})
+# Every file is examined first, in one shell, and every one removed is
+# examined again after the loop: a shell for each would take most of the
+# uninstall's time.
+set(files "")
+if(person_record_files GREATER 0)
+    foreach(i RANGE 1 ${person_record_files})
+        list(APPEND files ${i})
+    endforeach()
+endif()
+person_examine_entries(file files file seen)
+set(removed "")
+foreach(i IN LISTS files)
+    person_entry(file ${i} seen)
     if(kind STREQUAL "gone")
         # Gone from its folder, or with it; not from a folder a new link
         # stands in for.
-        person_real_folder(folder "${path}")
-        if(NOT folder STREQUAL "" AND NOT folder STREQUAL ${entry}_real)
-            person_allowed("${path}" OFF "${${entry}_real}")
+        if(NOT at STREQUAL "" AND NOT at STREQUAL ${entry}_real)
+            person_allowed("${path}" OFF "${at}" "${${entry}_real}")
             continue()
         endif()
         message(STATUS "Already gone: ${shown}")
@@ -145,7 +142,7 @@ while(i LESS person_record_files)
         person_left("${shown}" "a folder above it cannot be searched")
         continue()
     endif()
-    person_allowed("${path}" OFF "${${entry}_real}")
+    person_allowed("${path}" OFF "${at}" "${${entry}_real}")
     if(NOT allowed)
         continue()
     endif()
@@ -189,14 +186,20 @@ while(i LESS person_record_files)
     if(ours)
         message(STATUS "Uninstalling: ${shown}")
         file(REMOVE "${real}")
-        person_kind(kind "${real}")
-        if(NOT kind STREQUAL "gone")
-            person_left("${shown}" "could not be removed")
-            continue()
-        endif()
+        list(APPEND removed ${i})
+        continue()
     endif()
     unset(${entry})
-endwhile()
+endforeach()
+person_examine_entries(file removed file after)
+foreach(i IN LISTS removed)
+    person_entry(file ${i} after)
+    if(NOT kind STREQUAL "gone")
+        person_left("${shown}" "could not be removed")
+        continue()
+    endif()
+    unset(${entry})
+endforeach()
 
 # Deepest first, so that a folder is emptied before its parent is tried.
 set(deepest 0)
@@ -212,68 +215,89 @@ while(i LESS person_record_folders)
     endif()
 endwhile()
 set(pending 0)
+set(folders "")
 foreach(depth RANGE ${deepest} 0)
     set(i 0)
     while(i LESS person_record_folders)
         math(EXPR i "${i} + 1")
-        if(NOT depth_${i} EQUAL depth)
-            continue()
+        if(depth_${i} EQUAL depth)
+            list(APPEND folders ${i})
         endif()
-        person_entry(folder ${i})
-        if(kind STREQUAL "gone")
-            unset(${entry})
-            continue()
-        elseif(kind STREQUAL "hidden")
-            person_left("${shown}" "a folder above it cannot be searched")
-            continue()
-        elseif(kind STREQUAL "link")
-            person_left("${shown}" "a link now, which is not followed")
-            continue()
-        elseif(NOT kind STREQUAL "folder")
-            message(NOTICE "Left: ${shown}: a ${kind} now, not the folder the install made")
-            unset(${entry})
-            continue()
-        endif()
-        person_allowed("${path}" ON "${${entry}_real}")
-        if(NOT allowed)
-            continue()
-        endif()
-        execute_process(COMMAND rmdir -- "${real}" RESULT_VARIABLE status
-            OUTPUT_QUIET ERROR_VARIABLE why)
-        if(status EQUAL 0)
-            message(STATUS "Removed the empty folder: ${shown}")
-            unset(${entry})
-            continue()
-        endif()
-        # Not removed: it holds files (another's, or ours that are left), or
-        # it could not be removed.
-        execute_process(COMMAND ls -A -- "${real}" RESULT_VARIABLE status
-            OUTPUT_VARIABLE entries ERROR_QUIET)
-        if(NOT status EQUAL 0 OR entries STREQUAL "")
-            string(STRIP "${why}" why)
-            person_left("${shown}" "${why}")
-            continue()
-        endif()
-        # Kept for a later run, once it is empty; said only if no file of
-        # the install is left in it.
-        math(EXPR pending "${pending} + 1")
-        set(ours OFF)
+    endwhile()
+endforeach()
+# All examined in one shell, and all tried in one more, in that order: what
+# a folder is and where it leads do not change as the folders below it go.
+person_examine_entries(folder folders folder folder_seen)
+set(tried 0)
+foreach(i IN LISTS folders)
+    person_entry(folder ${i} folder_seen)
+    if(kind STREQUAL "gone")
+        unset(${entry})
+        continue()
+    elseif(kind STREQUAL "hidden")
+        person_left("${shown}" "a folder above it cannot be searched")
+        continue()
+    elseif(kind STREQUAL "link")
+        person_left("${shown}" "a link now, which is not followed")
+        continue()
+    elseif(NOT kind STREQUAL "folder")
+        message(NOTICE "Left: ${shown}: a ${kind} now, not the folder the install made")
+        unset(${entry})
+        continue()
+    endif()
+    person_allowed("${path}" ON "${at}" "${${entry}_real}")
+    if(allowed)
+        math(EXPR tried "${tried} + 1")
+        set(tried_${tried} "${real}")
+        set(tried_${tried}_entry ${i})
+    endif()
+endforeach()
+# rmdir(1) for each folder allowed, deepest first: removed, or not because
+# it holds files (another's, or ours that are left), or failed, with
+# rmdir's reason.
+if(tried GREATER 0)
+    person_sh(said [[
+        if why=$(rmdir -- "$p" 2>&1); then state=removed why=
+        elif entries=$(ls -A -- "$p" 2>/dev/null) && [ -n "$entries" ]; then state=held why=
+        else state=failed
+        fi
+        say "$state" "$why"]] tried ${tried})
+    person_sh_read("${said}" tried state why)
+endif()
+set(n 0)
+while(n LESS tried)
+    math(EXPR n "${n} + 1")
+    person_entry(folder ${tried_${n}_entry} folder_seen)
+    if(tried_${n}_state STREQUAL "removed")
+        message(STATUS "Removed the empty folder: ${shown}")
+        unset(${entry})
+        continue()
+    elseif(tried_${n}_state STREQUAL "failed")
+        person_left("${shown}" "${tried_${n}_why}")
+        continue()
+    endif()
+    # Kept for a later run, once it is empty; said only if nothing of the
+    # install is left in it, file or folder.
+    math(EXPR pending "${pending} + 1")
+    set(ours OFF)
+    foreach(name file folder)
         set(j 0)
-        while(j LESS person_record_files)
+        while(j LESS person_record_${name}s)
             math(EXPR j "${j} + 1")
-            if(DEFINED person_record_file_${j})
-                cmake_path(IS_PREFIX path "${person_record_file_${j}}" NORMALIZE under)
+            set(left "${person_record_${name}_${j}}")
+            if(DEFINED person_record_${name}_${j} AND NOT left STREQUAL path)
+                cmake_path(IS_PREFIX path "${left}" NORMALIZE under)
                 if(under)
                     set(ours ON)
                 endif()
             endif()
         endwhile()
-        if(NOT ours)
-            message(NOTICE "Left: ${shown}: it holds files that the install did not write; "
-                "the next uninstall removes it once it is empty")
-        endif()
-    endwhile()
-endforeach()
+    endforeach()
+    if(NOT ours)
+        message(NOTICE "Left: ${shown}: it holds files that the install did not write; "
+            "the next uninstall removes it once it is empty")
+    endif()
+endwhile()
 
 person_show(shown "${RECORD}")
 if(failed GREATER 0)

@@ -15,6 +15,7 @@ build=$1 config=$2 scratch=$3 case=$4 libdir=$5
 # lib/<multiarch>, lib64 for lib64.
 lib=${libdir%%/*}
 record=$build/person_install_record.cmake
+source=$(cd "$(dirname "$0")/../.." && pwd)
 nl=$(printf '\nx')
 nl=${nl%x}
 
@@ -86,11 +87,31 @@ mine() { # PREFIX: a file of the user's in a folder the install made
     echo "the user's own" >"$1/include/person/mine.h"
 }
 
+# Fails unless the record gives each file, as the real folder it lies in,
+# the folder's own path, to the byte: no link is on the way here.
+reals_exact() {
+    cat >"$scratch/reals.cmake" <<'EOF'
+include("${SOURCE}/cmake/install_record.cmake")
+person_record_read("${RECORD}")
+foreach(i RANGE 1 ${person_record_files})
+    get_filename_component(folder "${person_record_destdir}${person_record_file_${i}}" DIRECTORY)
+    file(REAL_PATH "${folder}" folder)
+    if(NOT "${person_record_file_${i}_real}" STREQUAL "${folder}")
+        message(FATAL_ERROR "the record's real folder of ${person_record_file_${i}} is "
+            "'${person_record_file_${i}_real}', not '${folder}'")
+    endif()
+endforeach()
+EOF
+    cmake -DSOURCE="$source" -DRECORD="$record" -P "$scratch/reals.cmake" >"$log" 2>&1 \
+        || fail "the record's real folders are not the folders' paths"
+}
+
 # A prefix holding bytes that CMake reads as syntax, a shell splits, or a
 # record in lines would break, and the decoy a fault would reach.
 prefix_case() { # PREFIX [DECOY]
     prefix=$1
     install_listed "$prefix"
+    reals_exact
     [ $# -lt 2 ] || decoy "$prefix" "$2"
     mine "$prefix"
     run_uninstall || fail "the uninstall failed"
@@ -382,19 +403,23 @@ another-prefix)
     said "its record is replaced"
     ;;
 cannot-remove)
-    # A removal that fails (the uninstall's user may not write bin): the
-    # uninstall fails, names what is left and keeps it in the record, and a
-    # second run, with the rights, ends the job.
+    # Removals that fail (the uninstall's user may write neither bin nor
+    # include): the uninstall fails, names what is left, bin/person and the
+    # emptied include/person, with rmdir's reason, and keeps them in the
+    # record, and a second run, with the rights, ends the job.
     prefix=$scratch/prefix
     install_listed "$prefix"
-    chmod a-w "$prefix/bin"
+    chmod a-w "$prefix/bin" "$prefix/include"
     ! run_uninstall_bound || fail "the uninstall that could not remove bin/person passed"
-    chmod u+w "$prefix/bin"
+    chmod u+w "$prefix/bin" "$prefix/include"
     said "bin/person': could not be removed"
+    said "include/person': rmdir: failed to remove"
     said "The uninstall is not complete"
     [ -f "$prefix/bin/person" ] || fail "bin/person was removed"
     [ ! -e "$prefix/include/person/person.h" ] || fail "the header was not removed"
+    [ -d "$prefix/include/person" ] || fail "include/person was removed"
     grep -q bin/person "$record" || fail "the record no longer lists bin/person"
+    grep -q 'include/person]]' "$record" || fail "the record no longer lists include/person"
     ! grep -q person.h "$record" || fail "the record still lists the removed header"
     run_uninstall || fail "the second uninstall failed"
     all_gone "$prefix"
