@@ -152,8 +152,9 @@ endfunction()
 # DESTDIR) in one shell, and sets, for the Nth, the caller's
 # PREFIX_<N>_kind to what the path is, not following a link at its end:
 # link, file, unreadable (a file this user cannot read), folder, special (a
-# FIFO, a socket, a device), gone, or hidden (it cannot be told whether it
-# is there: a folder above it cannot be searched); and PREFIX_<N>_real to
+# FIFO, a socket, a device), gone, or, where it cannot be told whether it
+# is there, hidden (a folder above it cannot be searched) or dangling (a
+# link above it leads nowhere); and PREFIX_<N>_real to
 # the real path, as the kernel resolves it, of the folder the path lies in
 # (with MODE folder, of the path itself): each link, then each '..' from
 # where the link led, or "" if it cannot be entered. CMake's own tests
@@ -171,14 +172,18 @@ function(person_examine paths count mode prefix)
         elif [ -e "$p" ]; then kind=special
         else
             # Gone only if the nearest thing above it that is there is a
-            # folder that can be searched, or no folder at all.
+            # folder that can be searched, or no folder at all; not if it
+            # is a link that leads nowhere (a disk not mounted, say).
             q=$p
             while [ "$q" != / ]; do
                 q=${q%/*}
                 [ -n "$q" ] || q=/
                 if [ -e "$q" ] || [ -h "$q" ]; then break; fi
             done
-            if [ ! -d "$q" ] || [ -x "$q" ]; then kind=gone; else kind=hidden; fi
+            if [ -h "$q" ] && [ ! -e "$q" ]; then kind=dangling
+            elif [ ! -d "$q" ] || [ -x "$q" ]; then kind=gone
+            else kind=hidden
+            fi
         fi
         d=$p
         if [ "$2" = file ]; then

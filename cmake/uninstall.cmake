@@ -141,6 +141,10 @@ foreach(i IN LISTS files)
     elseif(kind STREQUAL "hidden")
         person_left("${shown}" "a folder above it cannot be searched")
         continue()
+    elseif(kind STREQUAL "dangling")
+        person_left("${shown}" "a link above it leads nowhere now (to a disk that is not "
+            "mounted?), so it cannot be told whether it is still there")
+        continue()
     endif()
     person_allowed("${path}" OFF "${at}" "${${entry}_real}")
     if(NOT allowed)
@@ -225,8 +229,9 @@ foreach(depth RANGE ${deepest} 0)
         endif()
     endwhile()
 endforeach()
-# All examined in one shell, and all tried in one more, in that order: what
-# a folder is and where it leads do not change as the folders below it go.
+# All examined in one shell, and all tried in one more, in that order; each
+# one's real path is checked again just before its rmdir, as a folder above
+# could have been swapped for a link since.
 person_examine_entries(folder folders folder folder_seen)
 set(tried 0)
 foreach(i IN LISTS folders)
@@ -236,6 +241,10 @@ foreach(i IN LISTS folders)
         continue()
     elseif(kind STREQUAL "hidden")
         person_left("${shown}" "a folder above it cannot be searched")
+        continue()
+    elseif(kind STREQUAL "dangling")
+        person_left("${shown}" "a link above it leads nowhere now (to a disk that is not "
+            "mounted?), so it cannot be told whether it is still there")
         continue()
     elseif(kind STREQUAL "link")
         person_left("${shown}" "a link now, which is not followed")
@@ -250,14 +259,19 @@ foreach(i IN LISTS folders)
         math(EXPR tried "${tried} + 1")
         set(tried_${tried} "${real}")
         set(tried_${tried}_entry ${i})
+        set(ENV{PERSON_REAL_${tried}} "${${entry}_real}")
     endif()
 endforeach()
-# rmdir(1) for each folder allowed, deepest first: removed, or not because
-# it holds files (another's, or ours that are left), or failed, with
-# rmdir's reason.
+# rmdir(1) for each folder allowed, deepest first: moved (it no longer is
+# the real folder it was, now the one said), removed, or not because it
+# holds files (another's, or ours that are left), or failed, with rmdir's
+# reason.
 if(tried GREATER 0)
     person_sh(said [[
-        if why=$(rmdir -- "$p" 2>&1); then state=removed why=
+        eval "r=\$PERSON_REAL_$i"
+        if ! now=$(cd -P -- "$p" 2>/dev/null && pwd); then state=failed why="it cannot be entered now"
+        elif [ "$now" != "$r" ]; then state=moved why=$now
+        elif why=$(rmdir -- "$p" 2>&1); then state=removed why=
         elif entries=$(ls -A -- "$p" 2>/dev/null) && [ -n "$entries" ]; then state=held why=
         else state=failed
         fi
@@ -267,8 +281,12 @@ endif()
 set(n 0)
 while(n LESS tried)
     math(EXPR n "${n} + 1")
+    unset(ENV{PERSON_REAL_${n}})
     person_entry(folder ${tried_${n}_entry} folder_seen)
-    if(tried_${n}_state STREQUAL "removed")
+    if(tried_${n}_state STREQUAL "moved")
+        person_allowed("${path}" ON "${tried_${n}_why}" "${${entry}_real}")
+        continue()
+    elseif(tried_${n}_state STREQUAL "removed")
         message(STATUS "Removed the empty folder: ${shown}")
         unset(${entry})
         continue()

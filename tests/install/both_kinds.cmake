@@ -1,27 +1,22 @@
-# A static and a shared libperson installed into one prefix, both built from
-# SOURCE with this build's options and folders: one of this build's kind,
-# one of the other (builds of their own, so that the test holds no lock on
-# this build's install record). A consumer gets the kind it asks
+# A static and a shared libperson installed into one prefix: this build, and
+# one of the other kind made from SOURCE. A consumer gets the kind it asks
 # for (a component, person_SHARED_LIBS, BUILD_SHARED_LIBS, or static where
 # it says nothing), an unknown component is refused, naming the known ones,
 # and so is a second find_package for the other kind,
 # and once the other kind is uninstalled, this kind's package still serves
 # while the other kind is refused as not installed.
-#   cmake -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
+#   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
 #         "-DFOLDERS=this build's install folders, as -D options" -P both_kinds.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
-set(this_build "${SCRATCH}/this")
 set(other_build "${SCRATCH}/other")
 if(KIND STREQUAL "shared")
     set(other static)
-    set(this_shared ON)
     set(other_shared OFF)
 else()
     set(other shared)
-    set(this_shared OFF)
     set(other_shared ON)
 endif()
 string(TOUPPER "${KIND}_LIBRARY" type)
@@ -34,12 +29,12 @@ function(run)
     endif()
 endfunction()
 
-foreach(build this other)
-    run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${${build}_build}" ${ARGS} ${FOLDERS}
-        -DBUILD_SHARED_LIBS=${${build}_shared} -DBUILD_TESTING=OFF)
-    run("${CMAKE_COMMAND}" --build "${${build}_build}" --config "${CONFIG}")
+run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} ${FOLDERS}
+    -DBUILD_SHARED_LIBS=${other_shared} -DBUILD_TESTING=OFF)
+run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}")
+foreach(build "${BUILD}" "${other_build}")
     run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
-        "${CMAKE_COMMAND}" --install "${${build}_build}" --prefix "${prefix}" --config "${CONFIG}")
+        "${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}" --config "${CONFIG}")
 endforeach()
 
 # A consumer, configured with the options given, must build and run.
@@ -67,7 +62,7 @@ consumer(-DPERSON_COMPONENTS=${KIND} -DPERSON_EXPECTED_TYPE=${type})
 consumer(-DPERSON_EXPECTED_TYPE=${type} -Dperson_SHARED_LIBS=${other_shared})
 consumer(-DPERSON_REFUSED_COMPONENT=${other} "-DPERSON_REFUSED_SAYING=${other} libperson is not installed")
 
-run("${CMAKE_COMMAND}" --build "${this_build}" --config "${CONFIG}" --target uninstall)
+run("${CMAKE_COMMAND}" --build "${BUILD}" --config "${CONFIG}" --target uninstall)
 if(EXISTS "${prefix}")
     file(GLOB_RECURSE left "${prefix}/*")
     message(FATAL_ERROR "left in the prefix after both uninstalls: ${left}")

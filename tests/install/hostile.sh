@@ -236,6 +236,52 @@ links-before)
     [ "$(ls -A "$scratch/real")" = share ] || fail "left in the prefix: $(ls -A "$scratch/real")"
     [ -L "$scratch/real/share" ] || fail "the link that was there before is gone"
     ;;
+link-dangling)
+    # The share folder's link, there at the install, now leads nowhere (its
+    # disk is not mounted): its files cannot be told gone, so they stay in
+    # the record, and go once the disk is back.
+    mkdir -p "$scratch/disk/share" "$scratch/prefix"
+    ln -s ../disk/share "$scratch/prefix/share"
+    install_listed "$scratch/prefix"
+    mv "$scratch/disk" "$scratch/unmounted"
+    ! run_uninstall || fail "the uninstall through a link that leads nowhere passed"
+    said "share/man/man1/person.1': a link above it leads nowhere now"
+    grep -q man1/person.1 "$record" || fail "the record forgot the manual page"
+    mv "$scratch/unmounted" "$scratch/disk"
+    run_uninstall || fail "the uninstall with the disk back failed"
+    [ -z "$(ls -A "$scratch/disk/share")" ] || fail "left on the disk: $(ls -A "$scratch/disk/share")"
+    ;;
+swap-above)
+    # The prefix's parent swapped for a link to a tree of empty folders of
+    # the same names after the uninstall's first rmdir (an rmdir first on
+    # PATH does it): no folder of that tree goes, and the uninstall fails
+    # until the link is gone.
+    prefix=$scratch/u/p
+    install_listed "$prefix"
+    (cd "$scratch/u" && find . -type d -exec mkdir -p "$scratch/copy/{}" \;)
+    snapshot "$scratch/copy" >"$scratch/copy.snapshot"
+    mkdir "$scratch/wrap"
+    cat >"$scratch/wrap/rmdir" <<'WRAP'
+#!/bin/sh
+"$RMDIR" "$@" || exit
+[ ! -e "$SWAPPED" ] || exit 0
+: >"$SWAPPED"
+mv "$ABOVE" "$ABOVE.real" && ln -s copy "$ABOVE"
+WRAP
+    chmod +x "$scratch/wrap/rmdir"
+    ! with_destdir env RMDIR="$(command -v rmdir)" SWAPPED="$scratch/swapped" ABOVE="$scratch/u" \
+        PATH="$scratch/wrap:$PATH" cmake --build "$build" --config "$config" --target uninstall \
+        >"$log" 2>&1 || fail "the uninstall through a link swapped in above the prefix passed"
+    [ -e "$scratch/swapped" ] || fail "the uninstall ran no rmdir"
+    said "through a link that was not there at the install"
+    intact "$scratch/copy"
+    rm "$scratch/u"
+    mv "$scratch/u.real" "$scratch/u"
+    run_uninstall || fail "the uninstall after the link went failed"
+    all_gone "$prefix"
+    [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
+    intact "$scratch/copy"
+    ;;
 link-above)
     # The prefix's parent replaced by a link to a copy of it: nothing of the
     # copy goes, and the real install goes once the link does.
