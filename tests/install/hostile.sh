@@ -131,6 +131,19 @@ prefix_case() { # PREFIX [DECOY]
     said "Nothing to uninstall"
 }
 
+# After an uninstall refused through a link put in place of the prefix's
+# parent, u, to a decoy, copy: the decoy is intact, and once the link is
+# gone, the uninstall removes the install and leaves the decoy.
+refused_above() {
+    said "through a link that was not there at the install"
+    intact "$scratch/copy"
+    rm "$scratch/u"
+    mv "$scratch/u.real" "$scratch/u"
+    run_uninstall || fail "the uninstall after the link went failed"
+    all_gone "$prefix"
+    intact "$scratch/copy"
+}
+
 case $case in
 brackets) prefix_case "$scratch/g/[x]" ;;
 open-bracket) prefix_case "$scratch/b/a[b" ;;
@@ -273,14 +286,8 @@ WRAP
         PATH="$scratch/wrap:$PATH" cmake --build "$build" --config "$config" --target uninstall \
         >"$log" 2>&1 || fail "the uninstall through a link swapped in above the prefix passed"
     [ -e "$scratch/swapped" ] || fail "the uninstall ran no rmdir"
-    said "through a link that was not there at the install"
-    intact "$scratch/copy"
-    rm "$scratch/u"
-    mv "$scratch/u.real" "$scratch/u"
-    run_uninstall || fail "the uninstall after the link went failed"
-    all_gone "$prefix"
+    refused_above
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
-    intact "$scratch/copy"
     ;;
 link-above)
     # The prefix's parent replaced by a link to a copy of it: nothing of the
@@ -291,13 +298,7 @@ link-above)
     mv "$scratch/u" "$scratch/u.real"
     ln -s copy "$scratch/u"
     ! run_uninstall || fail "the uninstall through a link above the prefix passed"
-    said "through a link that was not there at the install"
-    intact "$scratch/copy"
-    rm "$scratch/u"
-    mv "$scratch/u.real" "$scratch/u"
-    run_uninstall || fail "the uninstall after the link went failed"
-    all_gone "$prefix"
-    intact "$scratch/copy"
+    refused_above
     ;;
 dotdot)
     # '..' in the prefix, resolved by the kernel after a link that came later.
