@@ -142,8 +142,9 @@ foreach(i IN LISTS files)
         person_left("${shown}" "a folder above it cannot be searched")
         continue()
     elseif(kind STREQUAL "dangling")
-        person_left("${shown}" "a link above it leads nowhere now (to a disk that is not "
-            "mounted?), so it cannot be told whether it is still there")
+        person_left("${shown}" "a link above it leads nowhere this user can reach now (a "
+            "disk not mounted, a folder it cannot search?), so it cannot be told whether it "
+            "is still there; once the link leads there again, or is gone, run the uninstall again")
         continue()
     endif()
     person_allowed("${path}" OFF "${at}" "${${entry}_real}")
@@ -243,8 +244,9 @@ foreach(i IN LISTS folders)
         person_left("${shown}" "a folder above it cannot be searched")
         continue()
     elseif(kind STREQUAL "dangling")
-        person_left("${shown}" "a link above it leads nowhere now (to a disk that is not "
-            "mounted?), so it cannot be told whether it is still there")
+        person_left("${shown}" "a link above it leads nowhere this user can reach now (a "
+            "disk not mounted, a folder it cannot search?), so it cannot be told whether it "
+            "is still there; once the link leads there again, or is gone, run the uninstall again")
         continue()
     elseif(kind STREQUAL "link")
         person_left("${shown}" "a link now, which is not followed")
@@ -265,16 +267,23 @@ endforeach()
 # rmdir(1) for each folder allowed, deepest first: moved (it no longer is
 # the real folder it was, now the one said), removed, or not because it
 # holds files (another's, or ours that are left), or failed, with rmdir's
-# reason.
+# reason. The shell stands in the folder to check it, then in its parent,
+# by '..', and removes it by its name there: a link swapped in above after
+# the check cannot lead the rmdir elsewhere.
 if(tried GREATER 0)
     person_sh(said [[
         eval "r=\$PERSON_REAL_$i"
-        if ! now=$(cd -P -- "$p" 2>/dev/null && pwd); then state=failed why="it cannot be entered now"
-        elif [ "$now" != "$r" ]; then state=moved why=$now
-        elif why=$(rmdir -- "$p" 2>&1); then state=removed why=
-        elif entries=$(ls -A -- "$p" 2>/dev/null) && [ -n "$entries" ]; then state=held why=
+        q=$p
+        while [ "$q" != "${q%/}" ]; do q=${q%/}; done
+        name=${q##*/}
+        if ! cd -P -- "$p" 2>/dev/null; then state=failed why="it cannot be entered now"
+        elif [ "$PWD" != "$r" ]; then state=moved why=$PWD
+        elif ! cd -P .. 2>/dev/null; then state=failed why="its parent cannot be entered now"
+        elif why=$(rmdir -- "./$name" 2>&1); then state=removed why=
+        elif entries=$(ls -A -- "./$name" 2>/dev/null) && [ -n "$entries" ]; then state=held why=
         else state=failed
         fi
+        cd /
         say "$state" "$why"]] tried ${tried})
     person_sh_read("${said}" tried state why)
 endif()

@@ -155,6 +155,7 @@ line-break) prefix_case "$scratch/n/a${nl}b$(printf '\r\tc')" "$scratch/n/a" ;;
 cmake-syntax) prefix_case "$scratch/c/\${x} \"#\$(y)" ;;
 bracket-close) prefix_case "$scratch/q/x]=]]==]y" "$scratch/q/x" ;;
 crlf) prefix_case "$scratch/r/a$(printf '\r')${nl}b%0D%25" "$scratch/r/a${nl}b%0D%25" ;;
+trailing-line-break) prefix_case "$scratch/t/p${nl}" "$scratch/t/p" ;;
 semicolon)
     # CMake's own list of installed files splits at ';': refused.
     mkdir -p "$scratch/s/x"
@@ -258,7 +259,7 @@ link-dangling)
     install_listed "$scratch/prefix"
     mv "$scratch/disk" "$scratch/unmounted"
     ! run_uninstall || fail "the uninstall through a link that leads nowhere passed"
-    said "share/man/man1/person.1': a link above it leads nowhere now"
+    said "share/man/man1/person.1': a link above it leads nowhere this user can reach now"
     grep -q man1/person.1 "$record" || fail "the record forgot the manual page"
     mv "$scratch/unmounted" "$scratch/disk"
     run_uninstall || fail "the uninstall with the disk back failed"
@@ -266,8 +267,9 @@ link-dangling)
     ;;
 swap-above)
     # The prefix's parent swapped for a link to a tree of empty folders of
-    # the same names after the uninstall's first rmdir (an rmdir first on
-    # PATH does it): no folder of that tree goes, and the uninstall fails
+    # the same names just before the uninstall's second rmdir, after its
+    # check (an rmdir first on PATH does it): no folder of that tree goes,
+    # neither by that rmdir nor by a later one, and the uninstall fails
     # until the link is gone.
     prefix=$scratch/u/p
     install_listed "$prefix"
@@ -276,16 +278,18 @@ swap-above)
     mkdir "$scratch/wrap"
     cat >"$scratch/wrap/rmdir" <<'WRAP'
 #!/bin/sh
-"$RMDIR" "$@" || exit
-[ ! -e "$SWAPPED" ] || exit 0
-: >"$SWAPPED"
-mv "$ABOVE" "$ABOVE.real" && ln -s copy "$ABOVE"
+if [ -e "$SWAPPED.first" ] && [ ! -e "$SWAPPED" ]; then
+    : >"$SWAPPED"
+    mv "$ABOVE" "$ABOVE.real" && ln -s copy "$ABOVE" || exit
+fi
+: >"$SWAPPED.first"
+exec "$RMDIR" "$@"
 WRAP
     chmod +x "$scratch/wrap/rmdir"
     ! with_destdir env RMDIR="$(command -v rmdir)" SWAPPED="$scratch/swapped" ABOVE="$scratch/u" \
         PATH="$scratch/wrap:$PATH" cmake --build "$build" --config "$config" --target uninstall \
         >"$log" 2>&1 || fail "the uninstall through a link swapped in above the prefix passed"
-    [ -e "$scratch/swapped" ] || fail "the uninstall ran no rmdir"
+    [ -e "$scratch/swapped" ] || fail "the uninstall ran fewer than two rmdirs"
     refused_above
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
@@ -321,6 +325,7 @@ link-retargeted)
     install_listed "$prefix"
     link=$(cd "$prefix" && find . -type l | head -n 1)
     if [ -z "$link" ]; then
+        run_uninstall || fail "the uninstall failed"
         echo "this build installs no link (a static library): skipped"
         exit 77
     fi
