@@ -3,11 +3,12 @@
 # when there is one, is checked with gpgv against the exported public key
 # file that PERSON_PUBLIC_KEY names, before anything is unpacked. Then the
 # tarball is unpacked outside any git checkout and its tree made read-only;
-# it is configured and built out of the tree with the release and shared
-# presets (the shared library's tests read files no static build does) and
-# with plain cmake (no preset), the whole suite is run in each, and the plain
-# build is installed into a DESTDIR and uninstalled as README says, which
-# must leave nothing.
+# it is configured and built out of the tree with the shared preset (its
+# tests read every file a static build's do, and the ABI baseline besides)
+# and with plain cmake (no preset), the whole suite is run in each, and the
+# plain build is installed into a DESTDIR and uninstalled as README says,
+# which must leave nothing. The release preset's build, whose sources are
+# the same, is CI's from the checkout.
 #   distcheck.sh TARBALL NAME SIGNATURE
 # NAME is the folder the tarball unpacks into, SIGNATURE the tarball's
 # detached signature; a named key file without it fails.
@@ -23,11 +24,9 @@ if [ "${1-}" = --in-tree ]; then
     # No git command below finds a repository above the unpacked tree.
     export GIT_CEILING_DIRECTORIES="$work"
     cd "$work"
-    for preset in release shared; do
-        cmake -S "$src" -B "$work/$preset" --preset "$preset"
-        cmake --build "$work/$preset"
-        ctest --test-dir "$work/$preset" --output-on-failure --no-tests=error -j "$jobs"
-    done
+    cmake -S "$src" -B "$work/shared" --preset shared
+    cmake --build "$work/shared"
+    ctest --test-dir "$work/shared" --output-on-failure --no-tests=error -j "$jobs"
     cmake -S "$src" -B "$work/plain"
     cmake --build "$work/plain" --parallel "$jobs"
     ctest --test-dir "$work/plain" --output-on-failure --no-tests=error -j "$jobs"
