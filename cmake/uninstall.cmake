@@ -61,6 +61,24 @@ function(person_left shown)
     set(failed ${failed} PARENT_SCOPE)
 endfunction()
 
+# Sets the caller's `unseen` to whether KIND says it cannot be told whether
+# the path SHOWN is there (person_examine's hidden and dangling), and if so
+# names it as left.
+function(person_unseen shown kind)
+    set(unseen ON PARENT_SCOPE)
+    if(kind STREQUAL "hidden")
+        person_left("${shown}" "a folder above it cannot be searched")
+    elseif(kind STREQUAL "dangling")
+        person_left("${shown}" "a link above it leads nowhere this user can reach now (a "
+            "disk not mounted, a folder it cannot search?), so it cannot be told whether it "
+            "is still there; once the link leads there again, or is gone, run the uninstall again")
+    else()
+        set(unseen OFF PARENT_SCOPE)
+        return()
+    endif()
+    set(failed ${failed} PARENT_SCOPE)
+endfunction()
+
 # Examines, in one shell, the entries of the record's table NAME whose
 # indexes are in the list INDEXES (person_examine, in MODE), as SEEN.
 function(person_examine_entries name indexes mode seen)
@@ -138,13 +156,9 @@ foreach(i IN LISTS files)
         message(STATUS "Already gone: ${shown}")
         unset(${entry})
         continue()
-    elseif(kind STREQUAL "hidden")
-        person_left("${shown}" "a folder above it cannot be searched")
-        continue()
-    elseif(kind STREQUAL "dangling")
-        person_left("${shown}" "a link above it leads nowhere this user can reach now (a "
-            "disk not mounted, a folder it cannot search?), so it cannot be told whether it "
-            "is still there; once the link leads there again, or is gone, run the uninstall again")
+    endif()
+    person_unseen("${shown}" ${kind})
+    if(unseen)
         continue()
     endif()
     person_allowed("${path}" OFF "${at}" "${${entry}_real}")
@@ -240,13 +254,9 @@ foreach(i IN LISTS folders)
     if(kind STREQUAL "gone")
         unset(${entry})
         continue()
-    elseif(kind STREQUAL "hidden")
-        person_left("${shown}" "a folder above it cannot be searched")
-        continue()
-    elseif(kind STREQUAL "dangling")
-        person_left("${shown}" "a link above it leads nowhere this user can reach now (a "
-            "disk not mounted, a folder it cannot search?), so it cannot be told whether it "
-            "is still there; once the link leads there again, or is gone, run the uninstall again")
+    endif()
+    person_unseen("${shown}" ${kind})
+    if(unseen)
         continue()
     elseif(kind STREQUAL "link")
         person_left("${shown}" "a link now, which is not followed")
