@@ -201,6 +201,26 @@ function(person_examine paths count mode prefix)
     endforeach()
 endfunction()
 
+# Examines, in one shell, the entries of the record's table NAME whose
+# indexes are in the list INDEXES, under the caller's destdir
+# (person_examine, in MODE), and sets the caller's SEEN_<I>_kind and
+# SEEN_<I>_real for each index I.
+function(person_examine_entries name indexes mode seen)
+    set(n 0)
+    foreach(i IN LISTS ${indexes})
+        math(EXPR n "${n} + 1")
+        set(path_${n} "${destdir}${person_record_${name}_${i}}")
+    endforeach()
+    person_examine(path ${n} ${mode} person_seen)
+    set(n 0)
+    foreach(i IN LISTS ${indexes})
+        math(EXPR n "${n} + 1")
+        foreach(field kind real)
+            set(${seen}_${i}_${field} "${person_seen_${n}_${field}}" PARENT_SCOPE)
+        endforeach()
+    endforeach()
+endfunction()
+
 # Moves the part of the string in the variable REST before the first SEP
 # (a single character) into OUT, and leaves what follows SEP in REST; with
 # no SEP, moves all of it.
@@ -439,10 +459,10 @@ endfunction()
 # there.
 function(person_install_end record)
     person_record_lock(record FUNCTION)
-    # The files and folders whose real folders are looked up at the end:
-    # file_<n> (under DESTDIR) and file_<n>_entry, the record's index.
-    set(files 0)
-    set(folders 0)
+    # The record's indexes of the files and folders whose real folders are
+    # looked up at the end.
+    set(files "")
+    set(folders "")
     set(destdir "${person_install_destdir}")
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     if(EXISTS "${record}")
@@ -491,9 +511,7 @@ function(person_install_end record)
         else()
             file(SHA256 "${real}" person_record_file_${i}_sha256)
         endif()
-        math(EXPR files "${files} + 1")
-        set(file_${files} "${real}")
-        set(file_${files}_entry ${i})
+        list(APPEND files ${i})
     endwhile()
 
     set(i 1)
@@ -519,19 +537,15 @@ function(person_install_end record)
         set(dir "${person_install_new_${i}}")
         if(IS_DIRECTORY "${destdir}${dir}" AND NOT IS_SYMLINK "${destdir}${dir}")
             person_record_put(folder "${dir}" j)
-            math(EXPR folders "${folders} + 1")
-            set(folder_${folders} "${destdir}${dir}")
-            set(folder_${folders}_entry ${j})
+            list(APPEND folders ${j})
         endif()
     endwhile()
     # The real folders, in one shell for the files and one for the folders.
     foreach(name file folder)
-        person_examine(${name} ${${name}s} ${name} seen_${name})
-        set(n 0)
-        while(n LESS ${name}s)
-            math(EXPR n "${n} + 1")
-            set(person_record_${name}_${${name}_${n}_entry}_real "${seen_${name}_${n}_real}")
-        endwhile()
+        person_examine_entries(${name} ${name}s ${name} seen_${name})
+        foreach(i IN LISTS ${name}s)
+            set(person_record_${name}_${i}_real "${seen_${name}_${i}_real}")
+        endforeach()
     endforeach()
     person_record_write("${record}")
 endfunction()

@@ -79,24 +79,6 @@ function(person_unseen shown kind)
     set(failed ${failed} PARENT_SCOPE)
 endfunction()
 
-# Examines, in one shell, the entries of the record's table NAME whose
-# indexes are in the list INDEXES (person_examine, in MODE), as SEEN.
-function(person_examine_entries name indexes mode seen)
-    set(n 0)
-    foreach(i IN LISTS ${indexes})
-        math(EXPR n "${n} + 1")
-        set(path_${n} "${destdir}${person_record_${name}_${i}}")
-    endforeach()
-    person_examine(path ${n} ${mode} person_seen)
-    set(n 0)
-    foreach(i IN LISTS ${indexes})
-        math(EXPR n "${n} + 1")
-        foreach(field kind real)
-            set(${seen}_${i}_${field} "${person_seen_${n}_${field}}" PARENT_SCOPE)
-        endforeach()
-    endforeach()
-endfunction()
-
 # Sets the caller's entry (the variable of entry I of the record's table
 # NAME), path, real (the path under DESTDIR), shown, and what SEEN found:
 # kind, and at, the real folder it lies in (or, for a folder, its own).
