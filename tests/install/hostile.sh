@@ -88,7 +88,8 @@ mine() { # PREFIX: a file of the user's in a folder the install made
 }
 
 # Fails unless the record gives each file, as the real folder it lies in,
-# the folder's own path, to the byte: no link is on the way here.
+# the folder's own path, and each folder its own, to the byte: no link is
+# on the way here.
 reals_exact() {
     cat >"$scratch/reals.cmake" <<'EOF'
 include("${SOURCE}/cmake/install_record.cmake")
@@ -101,6 +102,16 @@ foreach(i RANGE 1 ${person_record_files})
             "'${person_record_file_${i}_real}', not '${folder}'")
     endif()
 endforeach()
+# A folder's real path is its own (while: an install may make none).
+set(i 0)
+while(i LESS person_record_folders)
+    math(EXPR i "${i} + 1")
+    file(REAL_PATH "${person_record_destdir}${person_record_folder_${i}}" folder)
+    if(NOT "${person_record_folder_${i}_real}" STREQUAL "${folder}")
+        message(FATAL_ERROR "the record's real path of the folder ${person_record_folder_${i}} "
+            "is '${person_record_folder_${i}_real}', not '${folder}'")
+    endif()
+endwhile()
 EOF
     cmake -DSOURCE="$source" -DRECORD="$record" -P "$scratch/reals.cmake" >"$log" 2>&1 \
         || fail "the record's real folders are not the folders' paths"
