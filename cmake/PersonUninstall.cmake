@@ -1,53 +1,57 @@
-# `cmake --build <build> --target uninstall` removes what this build's last
-# install wrote, where it wrote it, and the folders it created, once empty
-# (uninstall.cmake). The install records that itself (install_record.cmake),
-# in person_install_record.cmake in the build folder: its first rule, before
-# anything is written, notes which of its folders do not exist yet, and
-# refuses a prefix that the record could not hold; its last rule, after
-# every file is in place, records each one. Both run in every component's
-# install. Included before any other install rule.
+# `cmake --build <build> --target uninstall` removes what this build's
+# installs wrote, where they wrote it, and the folders they created, once
+# empty (uninstall.py). Each install records that itself
+# (install_record.cmake), in person_install_record in the build folder, or
+# in the file PERSON_INSTALL_RECORD names, at install and uninstall alike:
+# its first rule, before anything is written, records what it is about to
+# write, and its last confirms it. Both run in every component's install.
+# Included before any other install rule.
 #
-# The uninstall's rmdir(1) and ls(1) are POSIX; a Windows build is
-# installed from its ZIP archive instead, whose staging install must not
-# replace the record.
-include(${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
+# The uninstall needs Python 3, for the system calls that remove a file
+# relative to a folder held open; the install needs nothing but CMake. A
+# Windows build is installed from its ZIP archive instead, whose staging
+# install must not replace the record.
 
 # The uninstall leaves FILE while WHILE, another install's file, is there:
-# both relative to the prefix, or absolute.
+# both relative to the prefix.
 function(person_uninstall_keeps file while)
-    person_quote(file "${file}")
-    person_quote(while "${while}")
-    set_property(GLOBAL APPEND_STRING PROPERTY person_uninstall_keeps " ${file} ${while}")
+    set_property(GLOBAL APPEND PROPERTY person_uninstall_keeps "[==[${file}]==]"
+        "[==[${while}]==]")
 endfunction()
 
 if(WIN32 OR NOT CMAKE_HOST_UNIX)
     return()
 endif()
 
-set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record.cmake)
-person_quote(person_record_script ${CMAKE_CURRENT_LIST_DIR}/install_record.cmake)
-person_quote(person_record_file ${person_install_record})
-# Every folder the install writes into: the install folder (relative to
-# the prefix, or absolute) and the folder in it, each as its own argument.
-set(person_record_begin "include(${person_record_script})\nperson_install_begin(")
-foreach(pair BINDIR=. LIBDIR=. LIBDIR=cmake/person LIBDIR=pkgconfig INCLUDEDIR=person
-        MANDIR=man1 DATADIR=person)
-    string(REPLACE "=" ";" pair ${pair})
-    list(GET pair 0 dir)
-    list(GET pair 1 sub)
-    person_quote(dir "${CMAKE_INSTALL_${dir}}")
-    person_quote(sub "${sub}")
-    string(APPEND person_record_begin " ${dir} ${sub}")
-endforeach()
-install(CODE "${person_record_begin})" ALL_COMPONENTS)
+set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record)
+# The rehearsal runs this folder's install script again, with the same
+# settings, and skips these two rules.
+install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
+    include([==[${CMAKE_CURRENT_LIST_DIR}/install_record.cmake]==])
+    person_install_begin([==[${person_install_record}]==]
+        [==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==])
+endif()" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.
+# A rehearsal ends there, before CMake writes its list of what it installed.
 function(person_install_record_last)
     get_property(keeps GLOBAL PROPERTY person_uninstall_keeps)
-    install(CODE "person_install_end(${person_record_file}${keeps})" ALL_COMPONENTS)
+    list(JOIN keeps " " keeps)
+    install(CODE "if(DEFINED ENV{PERSON_INSTALL_REHEARSAL})
+    include([==[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/install_record.cmake]==])
+    person_install_rehearsed()
+    return()
+endif()
+person_install_end(${keeps})" ALL_COMPONENTS)
 endfunction()
 cmake_language(DEFER CALL person_install_record_last)
 
-add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -DRECORD=${person_install_record}
-        -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
-    VERBATIM)
+find_package(Python3 3.7 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+    set(person_uninstall_command ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/uninstall.py
+        ${person_install_record})
+else()
+    set(person_uninstall_command ${CMAKE_COMMAND} -E echo
+        "The uninstall needs Python 3 (Debian's python3); install it, then configure this build again. Nothing was removed."
+        COMMAND ${CMAKE_COMMAND} -E false)
+endif()
+add_custom_target(uninstall COMMAND ${person_uninstall_command} VERBATIM)
