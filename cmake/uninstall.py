@@ -163,11 +163,12 @@ class Record:
         entry.root, entry.rel = best[0], rel
 
     def write(self, path):
+        path = os.fsencode(path)
         lines = ["destdir " + tohex(self.destdir or None), "prefix " + tohex(self.prefix or None)]
         lines += ["root %s %s" % (tohex(p), tohex(r)) for p, r in self.roots]
         lines += [e.line() for e in self.entries]
         text = "\n".join([HEADER.decode()] + lines + ["end %d" % len(lines)]) + "\n"
-        fd, new = tempfile.mkstemp(dir=os.path.dirname(path) or ".", prefix=".person_record.")
+        fd, new = tempfile.mkstemp(dir=os.path.dirname(path), prefix=b".person_record.")
         try:
             os.fchmod(fd, 0o644)
             os.write(fd, text.encode())
@@ -362,8 +363,7 @@ class Uninstall:
                             above, flags=1)
             except OSError:
                 # Held by files: said only if none of them is the install's.
-                inside = [e for e in self.record.entries
-                          if e is not entry and e.path.startswith(entry.path.rstrip(b"/") + b"/")]
+                inside = [e for e in self.kept if e.path.startswith(entry.path.rstrip(b"/") + b"/")]
                 if not inside:
                     print("Left: %s: it holds files that the install did not write; the next "
                           "uninstall removes it once it is empty" % show(shown),
@@ -375,7 +375,7 @@ class Uninstall:
         return True
 
     def run(self):
-        kept = []
+        kept = self.kept = []
         files = [e for e in self.record.entries if e.kind == "file"]
         folders = sorted((e for e in self.record.entries if e.kind == "folder"),
                          key=lambda e: -len(parts(self.fs(e.path))))

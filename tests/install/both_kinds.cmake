@@ -8,7 +8,11 @@
 #   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
-#         "-DFOLDERS=this build's install folders, as -D options" -P both_kinds.cmake
+#         "-DFOLDERS=this build's install folders, as -D options"
+#         -DPYTHON=python3 -P both_kinds.cmake
+# This build's record is the one PERSON_INSTALL_RECORD names, and it is
+# uninstalled by the target's script, run as the target runs it, not by a
+# second build in its tree.
 file(REMOVE_RECURSE "${SCRATCH}")
 set(prefix "${SCRATCH}/prefix")
 set(other_build "${SCRATCH}/other")
@@ -32,10 +36,10 @@ endfunction()
 run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} ${FOLDERS}
     -DBUILD_SHARED_LIBS=${other_shared} -DBUILD_TESTING=OFF)
 run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}")
-foreach(build "${BUILD}" "${other_build}")
-    run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
-        "${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}" --config "${CONFIG}")
-endforeach()
+run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
+    "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" --config "${CONFIG}")
+run("${CMAKE_COMMAND}" -E env --unset=DESTDIR --unset=PERSON_INSTALL_RECORD
+    "${CMAKE_COMMAND}" --install "${other_build}" --prefix "${prefix}" --config "${CONFIG}")
 
 # A consumer, configured with the options given, must build and run.
 set(n 0)
@@ -57,12 +61,13 @@ consumer(-DBUILD_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
 consumer(-DBUILD_SHARED_LIBS=ON -Dperson_SHARED_LIBS=OFF -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
 consumer(-DPERSON_REFUSED_COMPONENT=static-ish "-DPERSON_REFUSED_SAYING=static and shared")
 
-run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
+run("${CMAKE_COMMAND}" -E env --unset=PERSON_INSTALL_RECORD
+    "${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
 consumer(-DPERSON_COMPONENTS=${KIND} -DPERSON_EXPECTED_TYPE=${type})
 consumer(-DPERSON_EXPECTED_TYPE=${type} -Dperson_SHARED_LIBS=${other_shared})
 consumer(-DPERSON_REFUSED_COMPONENT=${other} "-DPERSON_REFUSED_SAYING=${other} libperson is not installed")
 
-run("${CMAKE_COMMAND}" --build "${BUILD}" --config "${CONFIG}" --target uninstall)
+run("${PYTHON}" "${SOURCE}/cmake/uninstall.py" "${BUILD}/person_install_record")
 if(EXISTS "${prefix}")
     file(GLOB_RECURSE left "${prefix}/*")
     message(FATAL_ERROR "left in the prefix after both uninstalls: ${left}")

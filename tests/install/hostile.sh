@@ -1,24 +1,28 @@
 #!/bin/sh
-# The uninstall target against what a hostile user, a packager's staging or
-# a slip of the hand does between an install and its uninstall. Each CASE
-# installs the build BUILD under SCRATCH, puts decoys where a fault would
-# hit (copies of the installed tree under the names a split, a glob, a
-# link or another DESTDIR would reach, and a file of the user's in one of
-# the install's folders), does what the case does, and then checks that
-# the installed files are gone and every decoy is as it was, or that the
-# uninstall refused, said why and removed nothing.
-#   hostile.sh BUILD_DIR CONFIG SCRATCH CASE LIBDIR
+# The uninstall against what a hostile user, a packager's staging or a slip
+# of the hand does between an install and its uninstall, or during them.
+# Each CASE installs the build BUILD under SCRATCH, with the record that
+# PERSON_INSTALL_RECORD names, puts decoys where a fault would hit (copies
+# of the installed tree under the names a split, a glob, a link or another
+# DESTDIR would reach, and a file of the user's in one of the install's
+# folders), does what the case does, and then checks that the installed
+# files are gone and every decoy is as it was, or that the uninstall
+# refused, said why, removed nothing and kept the record. The uninstall is
+# the target's script, run with PYTHON as the target runs it.
+#   hostile.sh BUILD_DIR CONFIG SCRATCH CASE LIBDIR PYTHON
 # LIBDIR is the build's library folder, relative to the prefix.
 set -eu
-build=$1 config=$2 scratch=$3 case=$4 libdir=$5
+build=$1 config=$2 scratch=$3 case=$4 libdir=$5 python=$6
 # The folder of the prefix that the library folder lies in: lib for
 # lib/<multiarch>, lib64 for lib64.
 lib=${libdir%%/*}
-record=$build/person_install_record.cmake
+record=$PERSON_INSTALL_RECORD
 source=$(cd "$(dirname "$0")/../.." && pwd)
+uninstall="$source/cmake/uninstall.py"
 nl=$(printf '\nx')
 nl=${nl%x}
 
+rm -f "$record" "$record.lock"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 log=$scratch/log
@@ -38,14 +42,14 @@ run_install() { # PREFIX
     with_destdir cmake --install "$build" --config "$config" --prefix "$1" >"$log" 2>&1
 }
 run_uninstall() {
-    with_destdir cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1
+    with_destdir "$python" "$uninstall" "$build/person_install_record" >"$log" 2>&1
 }
 # Runs the uninstall as a user bound by the files' modes: root, without its
 # capabilities to override them.
 run_uninstall_bound() {
     if [ "$(id -u)" = 0 ]; then
         with_destdir setpriv --bounding-set=-dac_override,-dac_read_search -- \
-            cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1
+            "$python" "$uninstall" "$build/person_install_record" >"$log" 2>&1
     else
         run_uninstall
     fi
@@ -87,34 +91,35 @@ mine() { # PREFIX: a file of the user's in a folder the install made
     echo "the user's own" >"$1/include/person/mine.h"
 }
 
+# Runs the Python code on standard input with the record read, as the
+# uninstall reads it, in `record`, and uninstall.py as `uninstall`; the
+# words after it are sys.argv[3:].
+with_record() {
+    "$python" -B -c 'import sys
+sys.path.insert(0, sys.argv[1])
+import os, uninstall
+with open(sys.argv[2], "rb") as f:
+    record = uninstall.Record(f.read())
+exec(sys.stdin.read())' "$source/cmake" "$record" "$@"
+}
+# Fails unless the record names the file or folder (KIND) PATH.
+recorded() { # KIND PATH
+    with_record "$1" "$2" <<'EOF' || fail "the record does not name the $1 $2"
+kind, path = sys.argv[3], os.fsencode(sys.argv[4])
+sys.exit(not any(e.kind == kind and e.path == path for e in record.entries))
+EOF
+}
 # Fails unless the record gives each file, as the real folder it lies in,
 # the folder's own path, and each folder its own, to the byte: no link is
 # on the way here.
 reals_exact() {
-    cat >"$scratch/reals.cmake" <<'EOF'
-include("${SOURCE}/cmake/install_record.cmake")
-person_record_read("${RECORD}")
-foreach(i RANGE 1 ${person_record_files})
-    get_filename_component(folder "${person_record_destdir}${person_record_file_${i}}" DIRECTORY)
-    file(REAL_PATH "${folder}" folder)
-    if(NOT "${person_record_file_${i}_real}" STREQUAL "${folder}")
-        message(FATAL_ERROR "the record's real folder of ${person_record_file_${i}} is "
-            "'${person_record_file_${i}_real}', not '${folder}'")
-    endif()
-endforeach()
-# A folder's real path is its own (while: an install may make none).
-set(i 0)
-while(i LESS person_record_folders)
-    math(EXPR i "${i} + 1")
-    file(REAL_PATH "${person_record_destdir}${person_record_folder_${i}}" folder)
-    if(NOT "${person_record_folder_${i}_real}" STREQUAL "${folder}")
-        message(FATAL_ERROR "the record's real path of the folder ${person_record_folder_${i}} "
-            "is '${person_record_folder_${i}_real}', not '${folder}'")
-    endif()
-endwhile()
+    with_record >"$log" 2>&1 <<'EOF' || fail "the record's real folders are not the folders' paths"
+for e in record.entries:
+    path = record.destdir + e.path
+    want = os.path.realpath(os.path.dirname(path) if e.kind == "file" else path)
+    if e.real != want:
+        sys.exit("the record's real path for %r is %r, not %r" % (e.path, e.real, want))
 EOF
-    cmake -DSOURCE="$source" -DRECORD="$record" -P "$scratch/reals.cmake" >"$log" 2>&1 \
-        || fail "the record's real folders are not the folders' paths"
 }
 
 # A prefix holding bytes that CMake reads as syntax, a shell splits, or a
@@ -271,36 +276,34 @@ link-dangling)
     mv "$scratch/disk" "$scratch/unmounted"
     ! run_uninstall || fail "the uninstall through a link that leads nowhere passed"
     said "share/man/man1/person.1': a link above it leads nowhere this user can reach now"
-    grep -q man1/person.1 "$record" || fail "the record forgot the manual page"
+    recorded file "$scratch/prefix/share/man/man1/person.1"
     mv "$scratch/unmounted" "$scratch/disk"
     run_uninstall || fail "the uninstall with the disk back failed"
     [ -z "$(ls -A "$scratch/disk/share")" ] || fail "left on the disk: $(ls -A "$scratch/disk/share")"
     ;;
 swap-above)
     # The prefix's parent swapped for a link to a tree of empty folders of
-    # the same names just before the uninstall's second rmdir, after its
-    # check (an rmdir first on PATH does it): no folder of that tree goes,
-    # neither by that rmdir nor by a later one, and the uninstall fails
-    # until the link is gone.
+    # the same names just before the uninstall's second removal of a
+    # folder, after its check (the uninstall's test hook does it): no
+    # folder of that tree goes, neither by that removal nor by a later one,
+    # and the uninstall fails until the link is gone.
     prefix=$scratch/u/p
     install_listed "$prefix"
     (cd "$scratch/u" && find . -type d -exec mkdir -p "$scratch/copy/{}" \;)
     snapshot "$scratch/copy" >"$scratch/copy.snapshot"
-    mkdir "$scratch/wrap"
-    cat >"$scratch/wrap/rmdir" <<'WRAP'
+    cat >"$scratch/hook" <<'HOOK'
 #!/bin/sh
+[ "$1" = folder ] || exit 0
 if [ -e "$SWAPPED.first" ] && [ ! -e "$SWAPPED" ]; then
     : >"$SWAPPED"
-    mv "$ABOVE" "$ABOVE.real" && ln -s copy "$ABOVE" || exit
+    mv "$ABOVE" "$ABOVE.real" && ln -s copy "$ABOVE"
 fi
 : >"$SWAPPED.first"
-exec "$RMDIR" "$@"
-WRAP
-    chmod +x "$scratch/wrap/rmdir"
-    ! with_destdir env RMDIR="$(command -v rmdir)" SWAPPED="$scratch/swapped" ABOVE="$scratch/u" \
-        PATH="$scratch/wrap:$PATH" cmake --build "$build" --config "$config" --target uninstall \
-        >"$log" 2>&1 || fail "the uninstall through a link swapped in above the prefix passed"
-    [ -e "$scratch/swapped" ] || fail "the uninstall ran fewer than two rmdirs"
+HOOK
+    chmod +x "$scratch/hook"
+    ! PERSON_UNINSTALL_HOOK=$scratch/hook SWAPPED=$scratch/swapped ABOVE=$scratch/u run_uninstall ||
+        fail "the uninstall through a link swapped in above the prefix passed"
+    [ -e "$scratch/swapped" ] || fail "the uninstall removed fewer than two folders"
     refused_above
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
@@ -353,7 +356,7 @@ special-file)
     install_listed "$prefix"
     rm "$prefix/include/person/person.h"
     mkfifo "$prefix/include/person/person.h"
-    timeout 60 cmake --build "$build" --config "$config" --target uninstall >"$log" 2>&1 ||
+    timeout 60 "$python" "$uninstall" "$build/person_install_record" >"$log" 2>&1 ||
         fail "the uninstall failed, or waited on the FIFO"
     [ -p "$prefix/include/person/person.h" ] || fail "the FIFO was removed"
     said "a special now"
@@ -368,7 +371,7 @@ unsearchable)
     chmod 755 "$prefix/$lib"
     said "a folder above it cannot be searched"
     [ -n "$(find "$prefix/$lib" -name person.pc)" ] || fail "person.pc was removed"
-    grep -q pkgconfig/person.pc "$record" || fail "the record no longer lists person.pc"
+    recorded file "$prefix/$libdir/pkgconfig/person.pc"
     run_uninstall || fail "the second uninstall failed"
     all_gone "$prefix"
     ;;
@@ -383,7 +386,7 @@ link-to-empty)
     ! run_uninstall || fail "the uninstall through a link to an empty folder passed"
     rm "$prefix/include/person"
     mv "$scratch/saved" "$prefix/include/person"
-    grep -q person/person.h "$record" || fail "the record forgot the header"
+    recorded file "$prefix/include/person/person.h"
     run_uninstall || fail "the uninstall after the folder came back failed"
     all_gone "$prefix"
     ;;
@@ -406,7 +409,7 @@ link-folders)
     intact "$scratch/other/person"
     intact "$scratch/other/lib"
     [ ! -e "$prefix/bin/person" ] || fail "bin/person is left"
-    grep -q include/person/person.h "$record" || fail "the record lost the header"
+    recorded file "$prefix/include/person/person.h"
     rm "$prefix/include/person" "$prefix/$lib"
     run_uninstall || fail "the uninstall after the links went failed"
     [ ! -e "$prefix" ] || fail "the prefix is left"
@@ -476,17 +479,192 @@ cannot-remove)
     ! run_uninstall_bound || fail "the uninstall that could not remove bin/person passed"
     chmod u+w "$prefix/bin" "$prefix/include"
     said "bin/person': could not be removed"
-    said "include/person': rmdir: failed to remove"
+    said "include/person': could not be removed (Permission denied)"
     said "The uninstall is not complete"
     [ -f "$prefix/bin/person" ] || fail "bin/person was removed"
     [ ! -e "$prefix/include/person/person.h" ] || fail "the header was not removed"
     [ -d "$prefix/include/person" ] || fail "include/person was removed"
-    grep -q bin/person "$record" || fail "the record no longer lists bin/person"
-    grep -q 'include/person]]' "$record" || fail "the record no longer lists include/person"
-    ! grep -q person.h "$record" || fail "the record still lists the removed header"
+    recorded file "$prefix/bin/person"
+    recorded folder "$prefix/include/person"
+    ! (recorded file "$prefix/include/person/person.h") >/dev/null ||
+        fail "the record still lists the removed header"
     run_uninstall || fail "the second uninstall failed"
     all_gone "$prefix"
     [ ! -e "$prefix" ] || fail "the prefix is left"
+    ;;
+damaged-record)
+    # A record that is not whole, or holds more than entries, is refused
+    # and kept as it is, and nothing is removed; the whole one still works.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    cp "$record" "$scratch/whole"
+    snapshot "$prefix" >"$scratch/before"
+    entries=$(($(wc -l <"$record") - 2))
+    for damage in cut dropped appended; do
+        case $damage in
+        cut) head -n "$entries" "$scratch/whole" >"$record" ;; # at an entry's end
+        dropped) sed 2d "$scratch/whole" >"$record" ;;
+        appended) { cat "$scratch/whole"; echo 'file(REMOVE_RECURSE /)'; } >"$record" ;;
+        esac
+        cp "$record" "$scratch/damaged"
+        ! run_uninstall || fail "the uninstall of a record $damage passed"
+        said "cannot be trusted, as it is damaged"
+        cmp -s "$record" "$scratch/damaged" || fail "the record $damage was changed"
+        snapshot "$prefix" | cmp -s - "$scratch/before" || fail "a record $damage removed files"
+        ! run_install "$prefix" || fail "an install over a record $damage passed"
+        said "cannot be read"
+        cmp -s "$record" "$scratch/damaged" || fail "an install changed the record $damage"
+    done
+    cp "$scratch/whole" "$record"
+    run_uninstall || fail "the uninstall of the whole record failed"
+    all_gone "$prefix"
+    ;;
+forged-entry)
+    # An entry that reaches out of its root through '..' after a link in
+    # the prefix, its folder field forged to match, is refused with the
+    # whole record; a record that another user could have written is too.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    mkdir "$scratch/outside"
+    echo "the user's own" >"$scratch/passwd"
+    ln -s ../../outside "$prefix/bin/lnk"
+    cp "$record" "$scratch/whole"
+    with_record "$prefix/bin/lnk/../passwd" "$scratch" <<'EOF' || fail "the record cannot be forged"
+import hashlib
+path, folder = os.fsencode(sys.argv[3]), os.fsencode(sys.argv[4])
+with open(folder + b"/passwd", "rb") as f:
+    digest = hashlib.sha256(f.read()).hexdigest()
+forged = uninstall.Entry("file", "done", path, sha256=digest, real=folder)
+record.entries.append(forged)
+record.write(sys.argv[2])
+EOF
+    ! run_uninstall || fail "the uninstall of a forged entry passed"
+    said "through '.' or '..'"
+    grep -q "the user's own" "$scratch/passwd" || fail "the file outside the prefix was removed"
+    rm "$prefix/bin/lnk"
+    [ -f "$prefix/bin/person" ] || fail "the refused record's files were removed"
+    cp "$scratch/whole" "$record"
+    if [ "$(id -u)" = 0 ]; then
+        chown 65534 "$record"
+        ! run_uninstall || fail "root's uninstall of a record another user owns passed"
+        said "belongs to user 65534"
+        chown 0 "$record"
+    fi
+    run_uninstall || fail "the uninstall without the forged entry failed"
+    all_gone "$prefix"
+    ;;
+swap-folder)
+    # include/person swapped for a link to a folder holding a header of the
+    # same bytes, between the header's check and its removal: the other
+    # header stays, and the installed one stays in the record, until the
+    # folder is back.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    decoy "$prefix/include/person" "$scratch/other/person"
+    cat >"$scratch/hook" <<'HOOK'
+#!/bin/sh
+case $2 in
+*/include/person/person.h) mv "$FOLDER" "$FOLDER.real" && ln -s "$OTHER" "$FOLDER" ;;
+esac
+HOOK
+    chmod +x "$scratch/hook"
+    ! PERSON_UNINSTALL_HOOK=$scratch/hook FOLDER=$prefix/include/person OTHER=$scratch/other/person \
+        run_uninstall || fail "the uninstall through a folder swapped for a link passed"
+    said "include/person/person.h': through a link that was not there at the install"
+    intact "$scratch/other/person"
+    recorded file "$prefix/include/person/person.h"
+    rm "$prefix/include/person"
+    mv "$prefix/include/person.real" "$prefix/include/person"
+    run_uninstall || fail "the uninstall after the folder came back failed"
+    all_gone "$prefix"
+    intact "$scratch/other/person"
+    ;;
+edited-file)
+    # An installed file edited with its time kept: a second install writes
+    # it again, which CMake would skip as up to date, and records that.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    cp -p "$prefix/bin/person" "$scratch/built"
+    echo "an edit" >"$prefix/bin/person"
+    touch -r "$scratch/built" "$prefix/bin/person"
+    run_install "$prefix" || fail "the second install failed"
+    cmp -s "$prefix/bin/person" "$scratch/built" || fail "the second install kept the edit"
+    run_uninstall || fail "the uninstall failed"
+    all_gone "$prefix"
+    ;;
+failed-install | failed-reinstall)
+    # An install that fails half-way (here on a file of the user's where
+    # the folder of the manual page, its last file, goes): the record names,
+    # as pending, every file it had written, which the uninstall refuses to
+    # judge and keeps; once an install ends, the uninstall removes them all.
+    prefix=$scratch/prefix
+    man1=$prefix/share/man/man1
+    if [ "$case" = failed-reinstall ]; then
+        install_listed "$prefix"
+        rm -r "$man1"
+    fi
+    mkdir -p "$prefix/share/man"
+    echo "the user's own" >"$man1"
+    ! run_install "$prefix" || fail "the install onto a file passed"
+    (cd "$prefix" && find . ! -type d) >"$scratch/written"
+    [ -s "$scratch/written" ] || fail "the failed install wrote nothing"
+    while IFS= read -r rel; do
+        [ "$rel" = ./share/man/man1 ] || recorded file "$prefix/${rel#./}"
+    done <"$scratch/written"
+    snapshot "$prefix" >"$scratch/before"
+    ! run_uninstall || fail "the uninstall after a failed install passed"
+    said "did not finish"
+    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the uninstall removed files"
+    rm "$man1"
+    install_listed "$prefix"
+    run_uninstall || fail "the uninstall after a whole install failed"
+    all_gone "$prefix"
+    if [ "$case" = failed-reinstall ]; then
+        [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
+    else
+        left=$(cd "$prefix" && find . | LC_ALL=C sort | tr '\n' ' ')
+        [ "$left" = ". ./share ./share/man " ] ||
+            fail "the user's folders are not all that is left: $left"
+    fi
+    ;;
+stray-other-kind)
+    # A stray, empty targets file of the other kind: what both kinds need
+    # is left beside it and stays in the record, and goes once it is gone.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    other=shared
+    [ -e "$prefix/$libdir/cmake/person/personTargets-static.cmake" ] || other=static
+    : >"$prefix/$libdir/cmake/person/personTargets-$other.cmake"
+    run_uninstall || fail "the uninstall beside the other kind failed"
+    said "still needed beside"
+    [ -f "$prefix/include/person/person.h" ] || fail "the header was removed"
+    recorded file "$prefix/include/person/person.h"
+    rm "$prefix/$libdir/cmake/person/personTargets-$other.cmake"
+    run_uninstall || fail "the uninstall once the other kind went failed"
+    [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
+    ;;
+at-once)
+    # Installs and uninstalls of one record at once never interleave: each
+    # waits for the lock, and afterwards the record names all that is
+    # installed, or there is neither.
+    prefix=$scratch/prefix
+    for pair in install,uninstall uninstall,uninstall install,install install,uninstall \
+        uninstall,install install,uninstall; do
+        [ "${pair%,*}" = install ] || install_listed "$prefix"
+        for run in "${pair%,*}" "${pair#*,}"; do
+            if [ "$run" = install ]; then
+                run_install "$prefix" &
+            else
+                run_uninstall &
+            fi
+        done 2>/dev/null
+        wait || true
+        if [ -e "$record" ]; then
+            run_uninstall || fail "the uninstall after $pair failed"
+        fi
+        [ ! -e "$prefix" ] || fail "left after $pair at once: $(find "$prefix")"
+        [ ! -e "$record" ] || fail "the record is left after $pair at once"
+    done
     ;;
 *)
     fail "no such case"

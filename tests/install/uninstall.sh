@@ -1,12 +1,15 @@
 #!/bin/sh
-# The uninstall target over an install into PREFIX, a prefix of KIND:
-# usr-local, a copy of a fresh Debian /usr/local (its folders there before,
-# the man link), or home-local, a ~/.local that does not exist yet. The
-# install's files and the folders it made go; what was there before stays.
-#   uninstall.sh BUILD_DIR CONFIG PREFIX KIND
+# The uninstall over an install into PREFIX, a prefix of KIND: usr-local,
+# a copy of a fresh Debian /usr/local (its folders there before, the man
+# link), by the uninstall target, or home-local, a ~/.local that does not
+# exist yet, by the target's script run with PYTHON, as the target runs it.
+# The install's files and the folders it made go; what was there before
+# stays. The record is the one PERSON_INSTALL_RECORD names.
+#   uninstall.sh BUILD_DIR CONFIG PREFIX KIND LIBDIR PYTHON
 set -eu
-build=$1 config=$2 prefix=$3 kind=$4
-rm -rf "$prefix"
+build=$1 config=$2 prefix=$3 kind=$4 python=$6
+source=$(cd "$(dirname "$0")/../.." && pwd)
+rm -rf "$prefix" "$PERSON_INSTALL_RECORD"
 case $kind in
 usr-local)
     mkdir -p "$prefix"
@@ -22,7 +25,11 @@ contents() {
 before=$(contents)
 cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 [ -n "$(find "$prefix" -type f)" ] || { echo "the install wrote no file into $prefix"; exit 1; }
-cmake --build "$build" --config "$config" --target uninstall >/dev/null
+if [ "$kind" = usr-local ]; then
+    cmake --build "$build" --config "$config" --target uninstall >/dev/null
+else
+    "$python" "$source/cmake/uninstall.py" "$build/person_install_record" >/dev/null
+fi
 after=$(contents)
 if [ "$before" != "$after" ]; then
     echo "left after the uninstall, or removed by it:"
