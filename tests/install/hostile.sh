@@ -307,6 +307,25 @@ HOOK
     refused_above
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
+link-moved)
+    # The prefix is a link at the install, later pointed at a copy of the
+    # tree it led to: the uninstall refuses, removing from neither, and
+    # removes the install once the link leads back.
+    mkdir "$scratch/real"
+    ln -s real "$scratch/prefix"
+    install_listed "$scratch/prefix"
+    decoy "$scratch/real" "$scratch/copy"
+    snapshot "$scratch/real" >"$scratch/real.snapshot"
+    ln -sfn copy "$scratch/prefix"
+    ! run_uninstall || fail "the uninstall through the prefix pointed elsewhere passed"
+    said "through a link that was not there at the install"
+    intact "$scratch/copy"
+    intact "$scratch/real"
+    ln -sfn real "$scratch/prefix"
+    run_uninstall || fail "the uninstall once the prefix led back failed"
+    all_gone "$scratch/real"
+    intact "$scratch/copy"
+    ;;
 link-above)
     # The prefix's parent replaced by a link to a copy of it: nothing of the
     # copy goes, and the real install goes once the link does.
@@ -503,7 +522,7 @@ damaged-record)
     for damage in cut dropped appended; do
         case $damage in
         cut) head -n "$entries" "$scratch/whole" >"$record" ;; # at an entry's end
-        dropped) sed 2d "$scratch/whole" >"$record" ;;
+        dropped) sed 5d "$scratch/whole" >"$record" ;; # the first file
         appended) { cat "$scratch/whole"; echo 'file(REMOVE_RECURSE /)'; } >"$record" ;;
         esac
         cp "$record" "$scratch/damaged"
@@ -606,15 +625,18 @@ failed-install | failed-reinstall)
     mkdir -p "$prefix/share/man"
     echo "the user's own" >"$man1"
     ! run_install "$prefix" || fail "the install onto a file passed"
-    (cd "$prefix" && find . ! -type d) >"$scratch/written"
+    (cd "$prefix" && find . ! -type d ! -path ./share/man/man1) >"$scratch/written"
     [ -s "$scratch/written" ] || fail "the failed install wrote nothing"
-    while IFS= read -r rel; do
-        [ "$rel" = ./share/man/man1 ] || recorded file "$prefix/${rel#./}"
-    done <"$scratch/written"
     snapshot "$prefix" >"$scratch/before"
-    ! run_uninstall || fail "the uninstall after a failed install passed"
-    said "did not finish"
-    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the uninstall removed files"
+    for run in install uninstall; do
+        while IFS= read -r rel; do
+            recorded file "$prefix/${rel#./}"
+        done <"$scratch/written"
+        [ "$run" = uninstall ] && break
+        ! run_uninstall || fail "the uninstall after a failed install passed"
+        said "did not finish"
+        snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the uninstall removed files"
+    done
     rm "$man1"
     install_listed "$prefix"
     run_uninstall || fail "the uninstall after a whole install failed"
