@@ -52,7 +52,12 @@ install(FILES
 # package puts it and nothing is ever moved, it names /usr plainly, as every
 # other .pc file there does. An absolute library folder pins it to the prefix
 # given at install time (cmake --install --prefix P) too.
-set(person_pc ${PROJECT_BINARY_DIR}/person.pc)
+set(person_pc_destination "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(person_pc_destination "\${CMAKE_INSTALL_PREFIX}/${person_pc_destination}")
+endif()
+# Each install writes its own copy, under a name of its own in the build
+# folder, as installs into other prefixes may run at once.
 file(RELATIVE_PATH person_pc_up /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 string(REGEX REPLACE "/$" "" person_pc_up "${person_pc_up}")
 set(person_pc_code [[
@@ -72,11 +77,15 @@ set(person_pc_code [[
     endforeach()
     set(PROJECT_DESCRIPTION "@PROJECT_DESCRIPTION@")
     set(PROJECT_VERSION "@PROJECT_VERSION@")
-    configure_file("@PROJECT_SOURCE_DIR@/cmake/person.pc.in" "@person_pc@" @ONLY)
+    string(RANDOM LENGTH 16 PC_NAME)
+    set(PC_NAME "@PROJECT_BINARY_DIR@/person.pc.${PC_NAME}")
+    configure_file("@PROJECT_SOURCE_DIR@/cmake/person.pc.in" "${PC_NAME}" @ONLY)
+    file(INSTALL DESTINATION "@person_pc_destination@"
+        TYPE FILE RENAME person.pc FILES "${PC_NAME}")
+    file(REMOVE "${PC_NAME}")
 ]])
 string(CONFIGURE "${person_pc_code}" person_pc_code @ONLY)
 install(CODE "${person_pc_code}" COMPONENT development)
-install(FILES ${person_pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
 # The record's buffer is never released, by design: a caller's leak checker
 # reads these to say nothing of it.
