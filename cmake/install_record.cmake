@@ -1,26 +1,22 @@
 # The install's record of what it wrote, which the uninstall (uninstall.py)
-# reads as data. It is kept in the file PERSON_INSTALL_RECORD names in the
-# environment at install time (an absolute path), or else in the build
-# folder, and holds one entry a line, each field its bytes in hex, or "-"
-# for none, so that no byte of a path needs quoting:
+# reads as data. It is the file PERSON_INSTALL_RECORD names at install time
+# (an absolute path), or else person_install_record in the build folder:
 #   person-install-record 1
-#   destdir D                      the install's DESTDIR
-#   prefix P                       its prefix
-#   root PATH REAL                 a folder entries lie under, and its real path
+#   destdir D
+#   prefix P
 #   file STATE PATH SHA256 TARGET FOLDER KEEP
-#   folder STATE PATH REAL         a folder the install created
-#   end N                          the number of lines between the first and this
-# A file has the SHA-256 of what was written or, for a link, its target,
-# the real path of the folder it lies in, and the other kind's file it is
-# kept beside. STATE is "pending" from the install's first rule, which
-# lists what the install is about to write, to its last, which confirms
-# each entry with what it wrote: a failed install leaves pending entries,
-# which the uninstall never removes.
-#
-# The list comes from the install itself: the first rule rehearses it into
-# a scratch DESTDIR beside the record, so that a new install rule needs no
-# other change. Every install rule then writes again what is up to date by
-# its time, so that what is recorded is what the build installs.
+#   folder STATE PATH REAL
+#   end N
+# one entry a line, each field its bytes in hex, "-" for none, so that no
+# byte of a path needs quoting, and N the number of lines between the first
+# and the last. A file has the SHA-256 of what was written or, for a link,
+# its target, the real path of the folder it lies in, and the other kind's
+# file it is kept beside; a folder is one the install created. STATE is
+# "pending" from the install's first rule, which lists what the install is
+# about to write, to its last, which confirms each entry with what it
+# wrote: a failed install leaves pending entries, which the uninstall never
+# removes. The list comes from the install itself, rehearsed into a scratch
+# DESTDIR, so that a new install rule needs no other change.
 
 # An install script starts with no policies set: these functions keep the
 # ones they are written for, quoted values never taken for variables
@@ -29,27 +25,23 @@ cmake_policy(VERSION 3.25)
 
 # Sets OUT to VALUE as a field of the record.
 function(person_field out value)
-    if(value STREQUAL "")
-        set(${out} "-" PARENT_SCOPE)
-    else()
-        string(HEX "${value}" value)
-        set(${out} "${value}" PARENT_SCOPE)
+    set(field -)
+    if(NOT value STREQUAL "")
+        string(HEX "${value}" field)
     endif()
+    set(${out} "${field}" PARENT_SCOPE)
 endfunction()
 
 # Sets OUT to the bytes that the field FIELD stands for.
 function(person_unfield out field)
     set(value "")
     if(NOT field STREQUAL "-")
-        string(LENGTH "${field}" n)
-        set(i 0)
-        while(i LESS n)
-            string(SUBSTRING "${field}" ${i} 2 byte)
+        string(REGEX MATCHALL ".." bytes "${field}")
+        foreach(byte IN LISTS bytes)
             math(EXPR byte "0x${byte}")
             string(ASCII ${byte} byte)
             string(APPEND value "${byte}")
-            math(EXPR i "${i} + 2")
-        endwhile()
+        endforeach()
     endif()
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
@@ -71,10 +63,7 @@ function(person_real out path)
         string(SUBSTRING "${rest}" 0 ${at} head)
         math(EXPR at "${at} + 3")
         string(SUBSTRING "${rest}" ${at} -1 rest)
-        if(head STREQUAL "")
-            set(head /)
-        endif()
-        file(REAL_PATH "${head}" head)
+        file(REAL_PATH "${head}/" head)
         get_filename_component(head "${head}" DIRECTORY)
         if(NOT head STREQUAL "/")
             string(PREPEND rest "${head}")
@@ -85,34 +74,32 @@ function(person_real out path)
     set(${out} "${rest}" PARENT_SCOPE)
 endfunction()
 
-# Moves the part of the string in the variable REST before the first ';'
-# into OUT, and leaves what follows in REST: CMake's list of what it
-# installed, split by hand, as a '[' in a path would make list() keep
+# Sets OUT to the fields of the paths CMake installed, in the order it did:
+# its list split by hand, as a '[' in a path would make list() keep
 # several paths as one.
-function(person_pop person_pop_rest out)
-    # The parameter's name is one no caller's variable has.
-    set(rest "${${person_pop_rest}}")
+function(person_installed out)
+    set(fields "")
+    set(rest "${CMAKE_INSTALL_MANIFEST_FILES};")
     string(FIND "${rest}" ";" at)
-    if(at EQUAL -1)
-        set(${out} "${rest}" PARENT_SCOPE)
-        set(${person_pop_rest} "" PARENT_SCOPE)
-        return()
-    endif()
-    string(SUBSTRING "${rest}" 0 ${at} part)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${rest}" ${at} -1 rest)
-    set(${out} "${part}" PARENT_SCOPE)
-    set(${person_pop_rest} "${rest}" PARENT_SCOPE)
+    while(at GREATER 0)
+        string(SUBSTRING "${rest}" 0 ${at} path)
+        math(EXPR at "${at} + 1")
+        string(SUBSTRING "${rest}" ${at} -1 rest)
+        person_field(path "${path}")
+        list(APPEND fields ${path})
+        string(FIND "${rest}" ";" at)
+    endwhile()
+    set(${out} "${fields}" PARENT_SCOPE)
 endfunction()
 
-# Refuses, before anything is written, the NAME (PREFIX or DESTDIR) VALUE,
+# Refuses, before anything is written, the NAME (PREFIX, DESTDIR or record) VALUE,
 # if it holds what CMake's install would misread: CMake keeps the paths it
 # installs in a list, which it splits at ';', so no record of them could be
 # exact; and it reads a '\' as a folder separator, so it would install
 # somewhere other than the path says.
 function(person_install_check name value)
     set(why "")
-    if(NOT name STREQUAL "DESTDIR" AND value MATCHES ";")
+    if(name STREQUAL "PREFIX" AND value MATCHES ";")
         set(why "it holds a ';', which CMake's list of installed files splits")
     elseif(value MATCHES "[\\]")
         set(why "it holds a '\\', which CMake takes for a '/'")
@@ -126,173 +113,110 @@ function(person_install_check name value)
     endif()
 endfunction()
 
-# Sets the caller's `root` to the root that the absolute PATH lies under,
-# and `rel` to PATH below it, or `root` to "" if it lies under none, or
-# PATH below it holds a '.' or '..', which the uninstall would refuse.
-function(person_install_root path)
-    set(found "")
-    foreach(candidate IN LISTS person_install_roots)
-        person_unfield(candidate "${candidate}")
-        if(candidate STREQUAL "")
-            set(candidate /)
-        endif()
-        cmake_path(IS_PREFIX candidate "${path}" under)
-        string(LENGTH "${candidate}" length)
-        string(LENGTH "${found}" longest)
-        if(under AND length GREATER longest)
-            set(found "${candidate}")
-        endif()
-    endforeach()
-    set(rel "")
-    if(NOT found STREQUAL "")
-        cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${found}" OUTPUT_VARIABLE rel)
-        if("/${rel}/" MATCHES "/\\.\\.?/")
-            set(found "")
-        endif()
+# Sets the caller's `plain` to whether the absolute PATH goes nowhere
+# through '.' or '..' below the prefix (or, outside it, at all), as the
+# uninstall refuses a record with such a path.
+function(person_install_plain path)
+    set(rest "${path}")
+    cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${path}" under)
+    if(path STREQUAL CMAKE_INSTALL_PREFIX)
+        set(rest /)
+    elseif(under AND NOT CMAKE_INSTALL_PREFIX STREQUAL "")
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}"
+            OUTPUT_VARIABLE rest)
     endif()
-    set(root "${found}" PARENT_SCOPE)
-    set(rel "${rel}" PARENT_SCOPE)
+    set(plain ON)
+    if("/${rest}/" MATCHES "/\\.\\.?/")
+        set(plain OFF)
+    endif()
+    set(plain ${plain} PARENT_SCOPE)
 endfunction()
 
-# Sets the caller's `at` to the index in its list `lines` of the entry of
-# KIND for the field PATH, or -1.
-function(person_install_find kind path)
-    set(at -1)
+# Puts the entry LINE in the caller's list `lines`, in place of the one of
+# the same kind and path.
+function(person_install_put line)
+    string(REGEX MATCH "^([a-z]+) [a-z]+ ([0-9a-f]+) " key "${line}")
+    set(key "^${CMAKE_MATCH_1} [a-z]+ ${CMAKE_MATCH_2} ")
     set(i 0)
-    foreach(line IN LISTS lines)
-        if(line MATCHES "^${kind} [a-z]+ ${path} ")
-            set(at ${i})
-            break()
+    foreach(old IN LISTS lines)
+        if(old MATCHES "${key}")
+            list(REMOVE_AT lines ${i})
+            list(INSERT lines ${i} "${line}")
+            set(lines "${lines}" PARENT_SCOPE)
+            return()
         endif()
         math(EXPR i "${i} + 1")
     endforeach()
-    set(at ${at} PARENT_SCOPE)
-endfunction()
-
-# Puts LINE, the entry of KIND for the field PATH, in the caller's list
-# `lines`, in place of the one there.
-function(person_install_put kind path line)
-    person_install_find(${kind} ${path})
-    if(at GREATER -1)
-        list(REMOVE_AT lines ${at})
-        list(INSERT lines ${at} "${line}")
-    else()
-        list(APPEND lines "${line}")
-    endif()
+    list(APPEND lines "${line}")
     set(lines "${lines}" PARENT_SCOPE)
 endfunction()
 
-# Writes the entries in the list LINES to the record FILE, readable by all
-# and writable by its owner alone whatever the umask, through a file
-# beside it, so that a record is never half written.
+# Writes the entries LINES to the record FILE, readable by all and writable
+# by its owner alone whatever the umask, through a file beside it, so that
+# a record is never half written.
 function(person_install_write file lines)
-    set(text "person-install-record 1\n")
-    set(n 0)
-    foreach(line IN LISTS lines)
-        string(APPEND text "${line}\n")
-        math(EXPR n "${n} + 1")
-    endforeach()
-    string(APPEND text "end ${n}\n")
+    list(LENGTH lines n)
+    list(JOIN lines "\n" text)
     # A file that no one else can open for writing from the start: under
     # umask 000, file(WRITE) would make one that others could hold open.
     execute_process(COMMAND mktemp -- "${file}.XXXXXX"
         OUTPUT_VARIABLE new OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    file(WRITE "${new}" "${text}")
+    file(WRITE "${new}" "person-install-record 1\n${text}\nend ${n}\n")
     file(CHMOD "${new}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     file(RENAME "${new}" "${file}")
 endfunction()
 
 # Sets the caller's `lines` to the entries of the record FILE, or stops the
-# install if FILE is not a whole record.
+# install, which would lose what the record names, if it is not whole. The
+# uninstall reads each field; here they need only be fields.
 function(person_install_read file)
-    file(STRINGS "${file}" all)
-    # The uninstall reads each field; here they need only be fields.
-    set(field "[-0-9a-f]+")
-    list(LENGTH all n)
-    set(why "")
-    if(n LESS 2)
-        set(why "it is cut short")
-    else()
-        list(POP_FRONT all first)
-        list(POP_BACK all last)
-        math(EXPR n "${n} - 2")
-        if(NOT first STREQUAL "person-install-record 1")
-            set(why "it is not of this version of the record")
-        elseif(NOT last STREQUAL "end ${n}")
-            set(why "its last line does not count its entries")
+    file(STRINGS "${file}" lines)
+    list(LENGTH lines n)
+    math(EXPR n "${n} - 2")
+    set(f "[-0-9a-f]+")
+    set(whole OFF)
+    if(n GREATER_EQUAL 0)
+        list(POP_FRONT lines first)
+        list(POP_BACK lines last)
+        if(first STREQUAL "person-install-record 1" AND last STREQUAL "end ${n}")
+            set(whole ON)
         endif()
     endif()
-    foreach(line IN LISTS all)
-        if(NOT line MATCHES "^(destdir ${field}|prefix ${field}|root ${field} ${field}|file (pending|done) ${field} ${field} ${field} ${field} ${field}|folder (pending|done) ${field} ${field})$")
-            set(why "it holds a line that is no entry")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "^(destdir ${f}|prefix ${f}|file (pending|done) ${f} ${f} ${f} ${f} ${f}|folder (pending|done) ${f} ${f})$")
+            set(whole OFF)
         endif()
     endforeach()
-    if(NOT why STREQUAL "")
+    if(NOT whole)
         person_show(shown "${file}")
         message(FATAL_ERROR "Not installing: the record of this build's installs, ${shown}, "
-            "cannot be read: ${why}. Move it away to install, knowing that the uninstall "
-            "then no longer removes what it names. Nothing was installed.")
+            "cannot be read. Move it away to install, knowing that the uninstall then no "
+            "longer removes what it names. Nothing was installed.")
     endif()
-    set(lines "${all}" PARENT_SCOPE)
-endfunction()
-
-# Runs the install of the script SCRIPT with the settings of this one into
-# the scratch folder SCRATCH, and sets the caller's `listed` to the fields
-# of what it installed.
-function(person_install_rehearse script scratch)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${scratch}/stage"
-            "PERSON_INSTALL_REHEARSAL=${scratch}/list"
-            ${CMAKE_COMMAND} "-DCMAKE_INSTALL_PREFIX=${CMAKE_INSTALL_PREFIX}"
-            "-DCMAKE_INSTALL_CONFIG_NAME=${CMAKE_INSTALL_CONFIG_NAME}"
-            "-DCMAKE_INSTALL_COMPONENT=${CMAKE_INSTALL_COMPONENT}"
-            "-DCMAKE_INSTALL_DO_STRIP=${CMAKE_INSTALL_DO_STRIP}"
-            "-DCMAKE_INSTALL_LOCAL_ONLY=${CMAKE_INSTALL_LOCAL_ONLY}" -P "${script}"
-        RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(failed OR NOT EXISTS "${scratch}/list")
-        file(REMOVE_RECURSE "${scratch}")
-        message(FATAL_ERROR "The install's rehearsal in ${scratch} failed, so nothing was "
-            "installed:\n${said}")
-    endif()
-    file(STRINGS "${scratch}/list" listed)
-    file(REMOVE_RECURSE "${scratch}")
-    set(listed "${listed}" PARENT_SCOPE)
-endfunction()
-
-# The last rule of a rehearsal: lists what it installed, one field a line,
-# in the file PERSON_INSTALL_REHEARSAL names.
-function(person_install_rehearsed)
-    set(text "")
-    set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
-    while(NOT rest STREQUAL "")
-        person_pop(rest path)
-        person_field(path "${path}")
-        string(APPEND text "${path}\n")
-    endwhile()
-    file(WRITE "$ENV{PERSON_INSTALL_REHEARSAL}" "${text}")
+    set(lines "${lines}" PARENT_SCOPE)
 endfunction()
 
 # The first install rule: refuses a destination the record cannot hold,
-# takes the record's lock for the rest of the install, and records as
-# pending every file the install is about to write and every folder it is
-# about to create. RECORD is the record's place unless the environment
-# names another, SCRIPT the install script that this rule is the first of.
+# takes the record's lock for the rest of the install, rehearses the
+# install script SCRIPT with this one's settings, and records as pending
+# every file it wrote and every folder above one that is not here yet, up
+# to the prefix (under a DESTDIR, to the DESTDIR itself), but one that '..'
+# reaches. RECORD is the record's
+# place unless the environment names another.
 function(person_install_begin record script)
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     set(destdir "$ENV{DESTDIR}")
     person_install_check(PREFIX "${prefix}")
     person_install_check(DESTDIR "${destdir}")
+    person_install_check(record "${record}")
     if(DEFINED ENV{PERSON_INSTALL_RECORD})
         set(record "$ENV{PERSON_INSTALL_RECORD}")
-        if(NOT IS_ABSOLUTE "${record}")
-            message(FATAL_ERROR "PERSON_INSTALL_RECORD must be an absolute path. "
-                "Nothing was installed.")
-        endif()
     endif()
     get_filename_component(folder "${record}" DIRECTORY)
-    if(NOT IS_DIRECTORY "${folder}")
+    if(NOT IS_ABSOLUTE "${record}" OR NOT IS_DIRECTORY "${folder}")
         person_show(shown "${record}")
-        message(FATAL_ERROR "The folder of the install's record, ${shown}, does not exist. "
-            "Nothing was installed.")
+        message(FATAL_ERROR "The install's record, ${shown}, is not an absolute path in a "
+            "folder that is there. Nothing was installed.")
     endif()
     # CMake takes a relative DESTDIR from the working folder of the install;
     # repeated or trailing slashes name the same folder.
@@ -304,205 +228,177 @@ function(person_install_begin record script)
 
     # Made by the owner's umask only: one that others could open, they
     # could hold locked. Held until the install ends, however it ends.
-    execute_process(COMMAND sh -c [[umask 022 && : >>"$1"]] sh "${record}.lock"
-        COMMAND_ERROR_IS_FATAL ANY)
+    # Never a link, which file(LOCK) would follow and empty the file it leads to.
+    execute_process(COMMAND sh -c [[[ ! -h "$1" ] && umask 022 && : >>"$1"]] sh "${record}.lock"
+        RESULT_VARIABLE failed)
+    if(failed)
+        person_show(shown "${record}.lock")
+        message(FATAL_ERROR "Cannot take the lock ${shown}: it is a link, or cannot be made. "
+            "Nothing was installed.")
+    endif()
     file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 600 RESULT_VARIABLE locked)
     if(NOT locked EQUAL 0)
         message(FATAL_ERROR "The record of this build's installs is busy: another install "
             "or uninstall of it has not ended in 600 s (${locked}). Nothing was installed.")
     endif()
 
+    # The rehearsal's folder is made 0700, so that no one can swap in a link.
     execute_process(COMMAND mktemp -d -- "${record}.rehearsal.XXXXXX"
         OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    person_install_rehearse("${script}" "${scratch}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${scratch}/stage"
+            "PERSON_INSTALL_REHEARSAL=${scratch}/list"
+            ${CMAKE_COMMAND} "-DCMAKE_INSTALL_PREFIX=${prefix}"
+            "-DCMAKE_INSTALL_CONFIG_NAME=${CMAKE_INSTALL_CONFIG_NAME}"
+            "-DCMAKE_INSTALL_COMPONENT=${CMAKE_INSTALL_COMPONENT}"
+            "-DCMAKE_INSTALL_DO_STRIP=${CMAKE_INSTALL_DO_STRIP}"
+            "-DCMAKE_INSTALL_LOCAL_ONLY=${CMAKE_INSTALL_LOCAL_ONLY}" -P "${script}"
+        RESULT_VARIABLE failed OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT failed AND EXISTS "${scratch}/list")
+        file(STRINGS "${scratch}/list" listed)
+    endif()
+    file(REMOVE_RECURSE "${scratch}")
+    if(failed OR NOT DEFINED listed)
+        message(FATAL_ERROR "The install's rehearsal failed, so nothing was installed:\n"
+            "${said}")
+    endif()
 
     person_field(destdir_field "${destdir}")
     person_field(prefix_field "${prefix}")
-    set(lines "destdir ${destdir_field}" "prefix ${prefix_field}")
+    set(head "destdir ${destdir_field}" "prefix ${prefix_field}")
+    set(lines "${head}")
     if(EXISTS "${record}")
         person_install_read("${record}")
-        list(GET lines 0 old_destdir)
-        list(GET lines 1 old_prefix)
-        if(NOT old_destdir STREQUAL "destdir ${destdir_field}"
-                OR NOT old_prefix STREQUAL "prefix ${prefix_field}")
-            string(REGEX REPLACE "^[a-z]+ " "" old_destdir "${old_destdir}")
-            string(REGEX REPLACE "^[a-z]+ " "" old_prefix "${old_prefix}")
-            person_unfield(old_destdir "${old_destdir}")
-            person_unfield(old_prefix "${old_prefix}")
-            person_show(before "${old_destdir}${old_prefix}")
+        list(SUBLIST lines 0 2 old)
+        if(NOT old STREQUAL head)
+            string(REGEX REPLACE "destdir ([^;]+);prefix (.+)" "\\1\\2" before "${old}")
+            string(REPLACE "-" "" before "${before}")
+            person_unfield(before "${before}")
+            person_show(before "${before}")
             message(NOTICE "This build's last install went to ${before}: its record is "
                 "replaced, and the uninstall no longer removes those files.")
-            set(lines "destdir ${destdir_field}" "prefix ${prefix_field}")
+            set(lines "${head}")
         endif()
     endif()
 
-    # The roots: the prefix, and under a DESTDIR the DESTDIR itself, for
-    # the folders above the prefix that the install makes; a file outside
-    # both (an absolute install folder) lies under the nearest folder above
-    # it that is there already.
-    set(top "${prefix}")
-    if(top STREQUAL "")
-        set(top /)
-    endif()
-    person_field(person_install_roots "${top}")
-    if(NOT destdir STREQUAL "")
-        person_field(field /)
-        list(APPEND person_install_roots "${field}")
-    endif()
-    foreach(path IN LISTS listed)
-        person_unfield(path "${path}")
-        person_install_root("${path}")
-        if(root STREQUAL "")
-            get_filename_component(top "${path}" DIRECTORY)
-            while(NOT IS_DIRECTORY "${destdir}${top}" AND NOT top STREQUAL "/")
-                get_filename_component(top "${top}" DIRECTORY)
-            endwhile()
-            person_field(field "${top}")
-            list(APPEND person_install_roots "${field}")
-        endif()
-    endforeach()
-    list(REMOVE_DUPLICATES person_install_roots)
-    foreach(field IN LISTS person_install_roots)
-        if(NOT "${lines}" MATCHES "(^|;)root ${field} ")
-            list(APPEND lines "root ${field} -")
-        endif()
-    endforeach()
-
-    # Each file listed, and each folder above it up to its root that is not
-    # there yet: under a DESTDIR, up to the DESTDIR itself.
-    set(top /)
-    set(files "")
     set(folders "")
     foreach(field IN LISTS listed)
         person_unfield(path "${field}")
-        person_install_root("${path}")
-        if(root STREQUAL "")
+        person_install_plain("${path}")
+        if(NOT plain)
             continue()
         endif()
-        list(APPEND files "${field}")
-        person_install_put(file ${field} "file pending ${field} - - - -")
-        if(destdir STREQUAL "")
-            set(top "${root}")
-        endif()
+        person_install_put("file pending ${field} - - - -")
         get_filename_component(dir "${path}" DIRECTORY)
-        while(NOT IS_DIRECTORY "${destdir}${dir}")
-            cmake_path(IS_PREFIX top "${dir}" inside)
-            if(NOT inside)
+        # A file or a link where a folder goes is someone else's: the install
+        # fails there.
+        while(NOT EXISTS "${destdir}${dir}" AND NOT IS_SYMLINK "${destdir}${dir}")
+            # A folder '..' reaches is not the install's to make.
+            person_install_plain("${dir}")
+            if(NOT plain)
                 break()
             endif()
             person_field(dir_field "${dir}")
             if(NOT dir_field IN_LIST folders)
-                list(APPEND folders "${dir_field}")
-                person_install_put(folder ${dir_field} "folder pending ${dir_field} -")
+                list(APPEND folders ${dir_field})
+                person_install_put("folder pending ${dir_field} -")
             endif()
-            if(dir STREQUAL "/" OR dir STREQUAL top)
+            # Without a DESTDIR, the folders above the prefix are the user's.
+            if(dir STREQUAL "/" OR (dir STREQUAL prefix AND destdir STREQUAL ""))
                 break()
             endif()
             get_filename_component(dir "${dir}" DIRECTORY)
         endwhile()
     endforeach()
     person_install_write("${record}" "${lines}")
+    # Every later rule writes its files again, even those CMake would skip
+    # as up to date (its test is their time alone), so that the hashes the
+    # last rule records are those of what the build installs.
     set(ENV{CMAKE_INSTALL_ALWAYS} 1)
-
-    foreach(var record destdir lines files folders)
+    foreach(var record destdir lines listed)
         set(person_install_${var} "${${var}}" PARENT_SCOPE)
     endforeach()
-    set(person_install_roots "${person_install_roots}" PARENT_SCOPE)
 endfunction()
 
-# The last install rule: confirms each entry with what the install wrote.
-# Its arguments are pairs: a file (relative to the prefix) that the
-# uninstall leaves while the second one, another install's, is there.
+# The last install rule: confirms each entry with what the install wrote,
+# and every folder pending (this install's, or one that an install of this
+# record which failed was making) that is there. Its arguments are pairs:
+# a file (relative to the prefix) that the uninstall leaves while the
+# second one, another install's, is there.
 function(person_install_end)
     set(destdir "${person_install_destdir}")
     set(lines "${person_install_lines}")
-    set(prefix "${CMAKE_INSTALL_PREFIX}")
     set(keeps "")
     set(i 0)
     while(i LESS ARGC)
         math(EXPR j "${i} + 1")
-        person_field(file "${prefix}/${ARGV${i}}")
-        person_field(while "${prefix}/${ARGV${j}}")
+        person_field(file "${CMAKE_INSTALL_PREFIX}/${ARGV${i}}")
+        person_field(while "${CMAKE_INSTALL_PREFIX}/${ARGV${j}}")
         list(APPEND keeps "${file}=${while}")
         math(EXPR i "${i} + 2")
     endwhile()
 
-    set(confirmed "")
-    set(rest "${CMAKE_INSTALL_MANIFEST_FILES}")
-    while(NOT rest STREQUAL "")
-        person_pop(rest path)
-        set(real "${destdir}${path}")
-        person_install_root("${path}")
-        if(root STREQUAL "")
+    # What the rehearsal listed and this install did not write is not its own.
+    person_installed(installed)
+    foreach(field IN LISTS person_install_listed)
+        if(NOT field IN_LIST installed)
+            list(FILTER lines EXCLUDE REGEX "^file pending ${field} ")
+        endif()
+    endforeach()
+    foreach(field IN LISTS installed)
+        person_unfield(path "${field}")
+        person_install_plain("${path}")
+        if(NOT plain)
             person_show(shown "${path}")
-            message(WARNING "${shown} lies under no folder that the record names: the "
-                "uninstall will not remove it.")
+            message(WARNING "${shown} is reached through '.' or '..' from the prefix, or "
+                "outside it: the uninstall will not remove it.")
             continue()
         endif()
-        if(NOT IS_SYMLINK "${real}" AND (IS_DIRECTORY "${real}" OR NOT EXISTS "${real}"))
+        set(fs "${destdir}${path}")
+        if(NOT IS_SYMLINK "${fs}" AND (IS_DIRECTORY "${fs}" OR NOT EXISTS "${fs}"))
+            list(FILTER lines EXCLUDE REGEX "^file pending ${field} ")
             continue()
         endif()
         set(sha256 -)
         set(target -)
-        if(IS_SYMLINK "${real}")
-            file(READ_SYMLINK "${real}" target)
+        if(IS_SYMLINK "${fs}")
+            file(READ_SYMLINK "${fs}" target)
             person_field(target "${target}")
         else()
-            file(SHA256 "${real}" sha256)
+            file(SHA256 "${fs}" sha256)
         endif()
-        get_filename_component(folder "${real}" DIRECTORY)
+        get_filename_component(folder "${fs}" DIRECTORY)
         person_real(folder "${folder}")
         person_field(folder "${folder}")
-        person_field(field "${path}")
         set(keep -)
         foreach(pair IN LISTS keeps)
             if(pair MATCHES "^${field}=(.*)$")
                 set(keep ${CMAKE_MATCH_1})
             endif()
         endforeach()
-        person_install_put(file ${field} "file done ${field} ${sha256} ${target} ${folder} ${keep}")
-        list(APPEND confirmed "${field}")
-    endwhile()
-    # What this install listed and did not write is none of its own.
-    foreach(field IN LISTS person_install_files)
-        if(NOT field IN_LIST confirmed)
-            person_install_find(file ${field})
-            list(REMOVE_AT lines ${at})
-        endif()
+        person_install_put("file done ${field} ${sha256} ${target} ${folder} ${keep}")
     endforeach()
-    # Every folder pending, this install's or one that an install of this
-    # record which failed was making, is one of its own if it is there.
-    set(pending "")
     foreach(line IN LISTS lines)
         if(line MATCHES "^folder pending ([^ ]+) ")
-            list(APPEND pending ${CMAKE_MATCH_1})
-        endif()
-    endforeach()
-    foreach(field IN LISTS pending)
-        person_unfield(path "${field}")
-        person_install_find(folder ${field})
-        list(REMOVE_AT lines ${at})
-        if(IS_DIRECTORY "${destdir}${path}" AND NOT IS_SYMLINK "${destdir}${path}")
-            person_real(real "${destdir}${path}")
-            person_field(real "${real}")
-            list(APPEND lines "folder done ${field} ${real}")
-        endif()
-    endforeach()
-    # The roots' real paths, as they are now that every folder is there.
-    set(i 0)
-    foreach(line IN LISTS lines)
-        if(line MATCHES "^root ([^ ]+) ")
-            person_unfield(path "${CMAKE_MATCH_1}")
+            set(field ${CMAKE_MATCH_1})
+            list(FILTER lines EXCLUDE REGEX "^folder pending ${field} ")
+            person_unfield(path "${field}")
             set(fs "${destdir}${path}")
-            if(path STREQUAL "/" AND NOT destdir STREQUAL "")
+            if(path STREQUAL "/")
                 set(fs "${destdir}")
             endif()
-            person_real(real "${fs}")
-            person_field(real "${real}")
-            list(REMOVE_AT lines ${i})
-            list(INSERT lines ${i} "root ${CMAKE_MATCH_1} ${real}")
+            if(IS_DIRECTORY "${fs}" AND NOT IS_SYMLINK "${fs}")
+                person_real(real "${fs}")
+                person_field(real "${real}")
+                list(APPEND lines "folder done ${field} ${real}")
+            endif()
         endif()
-        math(EXPR i "${i} + 1")
     endforeach()
     person_install_write("${person_install_record}" "${lines}")
+endfunction()
+
+# The last rule of a rehearsal: lists what it installed, one field a line.
+function(person_install_rehearsed)
+    person_installed(installed)
+    list(JOIN installed "\n" text)
+    file(WRITE "$ENV{PERSON_INSTALL_REHEARSAL}" "${text}\n")
 endfunction()

@@ -91,22 +91,22 @@ mine() { # PREFIX: a file of the user's in a folder the install made
     echo "the user's own" >"$1/include/person/mine.h"
 }
 
-# Runs the Python code on standard input with the record read, as the
-# uninstall reads it, in `record`, and uninstall.py as `uninstall`; the
-# words after it are sys.argv[3:].
+# Runs the Python code on standard input with the record read as the
+# uninstall reads it, into `destdir`, `prefix` and `entries`, and
+# uninstall.py as `uninstall`; the words after it are sys.argv[3:].
 with_record() {
     "$python" -B -c 'import sys
 sys.path.insert(0, sys.argv[1])
 import os, uninstall
 with open(sys.argv[2], "rb") as f:
-    record = uninstall.Record(f.read())
+    destdir, prefix, entries = uninstall.read(f.read())
 exec(sys.stdin.read())' "$source/cmake" "$record" "$@"
 }
 # Fails unless the record names the file or folder (KIND) PATH.
 recorded() { # KIND PATH
     with_record "$1" "$2" <<'EOF' || fail "the record does not name the $1 $2"
 kind, path = sys.argv[3], os.fsencode(sys.argv[4])
-sys.exit(not any(e.kind == kind and e.path == path for e in record.entries))
+sys.exit(not any(e.kind == kind and e.path == path for e in entries))
 EOF
 }
 # Fails unless the record gives each file, as the real folder it lies in,
@@ -114,8 +114,8 @@ EOF
 # on the way here.
 reals_exact() {
     with_record >"$log" 2>&1 <<'EOF' || fail "the record's real folders are not the folders' paths"
-for e in record.entries:
-    path = record.destdir + e.path
+for e in entries:
+    path = destdir + e.path
     want = os.path.realpath(os.path.dirname(path) if e.kind == "file" else path)
     if e.real != want:
         sys.exit("the record's real path for %r is %r, not %r" % (e.path, e.real, want))
@@ -554,11 +554,10 @@ path, folder = os.fsencode(sys.argv[3]), os.fsencode(sys.argv[4])
 with open(folder + b"/passwd", "rb") as f:
     digest = hashlib.sha256(f.read()).hexdigest()
 forged = uninstall.Entry("file", "done", path, sha256=digest, real=folder)
-record.entries.append(forged)
-record.write(sys.argv[2])
+uninstall.write(sys.argv[2], destdir, prefix, entries + [forged])
 EOF
     ! run_uninstall || fail "the uninstall of a forged entry passed"
-    said "through '.' or '..'"
+    said "not an entry the install writes"
     grep -q "the user's own" "$scratch/passwd" || fail "the file outside the prefix was removed"
     rm "$prefix/bin/lnk"
     [ -f "$prefix/bin/person" ] || fail "the refused record's files were removed"
@@ -597,6 +596,26 @@ HOOK
     run_uninstall || fail "the uninstall after the folder came back failed"
     all_gone "$prefix"
     intact "$scratch/other/person"
+    ;;
+swap-file)
+    # bin/person replaced by a file of the user's between its check and its
+    # removal: the user's file stays, and so does the entry.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    cat >"$scratch/hook" <<'HOOK'
+#!/bin/sh
+case $2 in
+*/bin/person) echo "the user's own" >"$2.new" && mv "$2.new" "$2" ;;
+esac
+HOOK
+    chmod +x "$scratch/hook"
+    PERSON_UNINSTALL_HOOK=$scratch/hook run_uninstall || fail "the uninstall failed"
+    said "bin/person': it was replaced while the uninstall ran"
+    grep -q "the user's own" "$prefix/bin/person" || fail "the user's file was removed"
+    recorded file "$prefix/bin/person"
+    rm "$prefix/bin/person"
+    run_uninstall || fail "the uninstall once the user's file went failed"
+    [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
 edited-file)
     # An installed file edited with its time kept: a second install writes
