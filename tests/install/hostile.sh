@@ -685,12 +685,33 @@ stray-other-kind)
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
 at-once)
-    # Installs and uninstalls of one record at once never interleave: each
-    # waits for the lock, and afterwards the record names all that is
-    # installed, or there is neither.
+    # Installs and uninstalls of one record never interleave: while the
+    # record's lock is held, each waits, having written and removed
+    # nothing; and after runs started together, the record names all that
+    # is installed, or there is neither.
     prefix=$scratch/prefix
-    for pair in install,uninstall uninstall,uninstall install,install install,uninstall \
-        uninstall,install install,uninstall; do
+    hold() { # SECONDS: holds the lock, as an install or uninstall does, from when it says so
+        rm -f "$scratch/held"
+        "$python" -c 'import fcntl, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT)
+fcntl.lockf(fd, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close()
+time.sleep(float(sys.argv[3]))' "$record.lock" "$scratch/held" "$1" &
+        while [ ! -e "$scratch/held" ]; do sleep 0.1; done
+    }
+    hold 2
+    run_install "$prefix" &
+    sleep 1
+    [ ! -e "$prefix" ] || fail "an install went on while the record was locked"
+    wait
+    [ -f "$prefix/bin/person" ] || fail "the install did not go on once the lock was free"
+    hold 2
+    run_uninstall &
+    sleep 1
+    [ -f "$prefix/bin/person" ] || fail "an uninstall went on while the record was locked"
+    wait
+    [ ! -e "$prefix" ] || fail "the uninstall did not go on once the lock was free"
+    for pair in install,uninstall uninstall,uninstall install,install uninstall,install; do
         [ "${pair%,*}" = install ] || install_listed "$prefix"
         for run in "${pair%,*}" "${pair#*,}"; do
             if [ "$run" = install ]; then
