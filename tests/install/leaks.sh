@@ -49,7 +49,9 @@ run() { # SUPPRESSION-FILE or "" [PROGRAM]
     run_program=${2:-$program}
     if [ "$tool" = lsan ]; then
         options=
-        [ -z "$1" ] || options=suppressions=$1:print_suppressions=0
+        # Quoted for the sanitizers' parser, which ends a value at a space
+        # or a ':'.
+        [ -z "$1" ] || options="suppressions='$1':print_suppressions=0"
         env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="$options" "$run_program"
     else
         set -- ${1:+--suppressions="$1"}
