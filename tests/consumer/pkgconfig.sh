@@ -5,7 +5,10 @@
 #   pkgconfig.sh CXX PCDIR PROGRAM [FLAGS [EMULATOR...]]
 # PCDIR is the prefix's pkgconfig folder, the only one searched; FLAGS are
 # added to the compile (the sanitizer builds pass their runtimes); EMULATOR,
-# if given, runs the consumer (a cross build's).
+# if given, runs the consumer (a cross build's). The RUNPATH is README's.
+# With PERSON_HIDE_PCDIR set (by a test that alone reads PCDIR), the
+# consumer runs again with PCDIR moved away, as once the development files
+# are removed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cxx=$1 pcdir=$2 program=$3 flags=${4:-}
@@ -23,7 +26,7 @@ words() {
 }
 # A function of its own, so that its arguments are not the emulator's.
 build() {
-    libdir=$(words --variable=libdir)
+    libdir=$(realpath "$(words --variable=libdir)")
     set --
     while IFS= read -r word; do
         set -- "$@" "$word"
@@ -53,3 +56,12 @@ esac
 out=$("$@" "$program")
 expected=$(cat "$here/expected_output")
 [ "$out" = "$expected" ] || { echo "consumer printed '$out', expected '$expected'"; exit 1; }
+if [ -n "${PERSON_HIDE_PCDIR-}" ]; then
+    mv "$pcdir" "$pcdir.hidden"
+    trap 'mv "$pcdir.hidden" "$pcdir"' EXIT
+    if ! out=$("$@" "$program"); then
+        echo "the consumer does not run once $pcdir is gone"
+        exit 1
+    fi
+    [ "$out" = "$expected" ] || { echo "consumer printed '$out' once $pcdir is gone"; exit 1; }
+fi
