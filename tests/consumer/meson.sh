@@ -2,12 +2,16 @@
 # Builds the Meson form of the consumer beside this script, with the
 # compiler CXX and FLAGS, and runs it. ROUTE pkgconfig takes the installed
 # person.pc in PCDIR, the only folder searched; ROUTE subproject takes the
-# source tree SOURCE as a CMake subproject.
+# source tree SOURCE as a CMake subproject; ROUTE default, static,
+# cmake-static and cmake-shared are README's ways with both kinds
+# installed (the CMake package found through CMAKE_PREFIX_PATH). With
+# PERSON_EXPECTED_KIND set to static or shared, the consumer must need
+# libperson.so.1, or not.
 #   meson.sh ROUTE CXX SCRATCH SOURCE PCDIR [FLAGS]
 set -eu
 route=$1 cxx=$2 scratch=$3 source=$4 pcdir=$5 flags=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-if [ "$route" = pkgconfig ]; then
+if [ "$route" != subproject ]; then
     export PKG_CONFIG_LIBDIR="$pcdir"
     unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
 fi
@@ -22,11 +26,19 @@ CXX=$cxx CXXFLAGS=$flags LDFLAGS=$flags meson setup -Droute="$route" "$scratch/b
     "$scratch/src" >"$log" 2>&1 || { cat "$log"; exit 1; }
 meson compile -C "$scratch/build" >>"$log" 2>&1 || { cat "$log"; exit 1; }
 # A shared libperson from the prefix is found where person.pc says it is.
-if [ "$route" = pkgconfig ]; then
+if [ "$route" != subproject ]; then
     # pkg-config escapes spaces with a backslash, as xargs reads them.
     libdir=$(pkg-config --variable=libdir person | xargs printf '%s')
     LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
     export LD_LIBRARY_PATH
+fi
+if [ -n "${PERSON_EXPECTED_KIND-}" ]; then
+    needed=static
+    if readelf -d "$scratch/build/consumer" | grep -q 'NEEDED.*\[libperson\.so\.1\]'; then
+        needed=shared
+    fi
+    [ "$needed" = "$PERSON_EXPECTED_KIND" ] ||
+        { echo "the Meson consumer ($route) links the $needed libperson"; exit 1; }
 fi
 out=$("$scratch/build/consumer")
 expected=$(cat "$here/expected_output")
@@ -36,4 +48,4 @@ if [ "$route" = subproject ]; then
     meson introspect --installed "$scratch/build" | grep -q '^{}$' \
         || { echo "the subproject installs files:"; meson introspect --installed "$scratch/build"; exit 1; }
 fi
-echo "the Meson consumer ($route) printed $out"
+echo "the Meson consumer ($route) printed $out${PERSON_EXPECTED_KIND:+, linked to the $PERSON_EXPECTED_KIND libperson}"

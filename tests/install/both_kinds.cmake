@@ -9,7 +9,10 @@
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
 #         "-DFOLDERS=this build's install folders, as -D options"
-#         -DPYTHON=python3 -P both_kinds.cmake
+#         -DPYTHON=python3 [-DMESON=meson -DCXX=compiler -DLIBDIR=dir "-DFLAGS=flags"]
+#         -P both_kinds.cmake
+# With MESON, README's Meson ways (dependency('person'), static: true, and
+# method: 'cmake' with each component) each link the kind README says.
 # This build's record is the one PERSON_INSTALL_RECORD names, and it is
 # uninstalled by the target's script, run as the target runs it, not by a
 # second build in its tree.
@@ -60,6 +63,17 @@ consumer(-Dperson_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
 consumer(-DBUILD_SHARED_LIBS=ON -DPERSON_EXPECTED_TYPE=SHARED_LIBRARY)
 consumer(-DBUILD_SHARED_LIBS=ON -Dperson_SHARED_LIBS=OFF -DPERSON_EXPECTED_TYPE=STATIC_LIBRARY)
 consumer(-DPERSON_REFUSED_COMPONENT=static-ish "-DPERSON_REFUSED_SAYING=static and shared")
+
+if(MESON)
+    foreach(way default=shared static=static cmake-static=static cmake-shared=shared)
+        string(REPLACE "=" ";" way "${way}")
+        list(GET way 0 route)
+        list(GET way 1 linked)
+        run("${CMAKE_COMMAND}" -E env PERSON_EXPECTED_KIND=${linked} "CMAKE_PREFIX_PATH=${prefix}"
+            "${CONSUMER}/meson.sh" ${route} "${CXX}" "${SCRATCH}/meson-${route}" "${SOURCE}"
+            "${prefix}/${LIBDIR}/pkgconfig" "${FLAGS}")
+    endforeach()
+endif()
 
 run("${CMAKE_COMMAND}" -E env --unset=PERSON_INSTALL_RECORD
     "${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
