@@ -562,13 +562,26 @@ EOF
     rm "$prefix/bin/lnk"
     [ -f "$prefix/bin/person" ] || fail "the refused record's files were removed"
     cp "$scratch/whole" "$record"
-    if [ "$(id -u)" = 0 ]; then
-        chown 65534 "$record"
-        ! run_uninstall || fail "root's uninstall of a record another user owns passed"
-        said "belongs to user 65534"
-        chown 0 "$record"
-    fi
     run_uninstall || fail "the uninstall without the forged entry failed"
+    all_gone "$prefix"
+    ;;
+foreign-record)
+    # A record that another user owns, who could have written anything in
+    # it: root's uninstall refuses it, removing nothing.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    if [ "$(id -u)" != 0 ] || ! chown 65534 "$record" 2>"$scratch/chown"; then
+        run_uninstall || fail "the uninstall failed"
+        echo "a record of another user's needs root, and uid 65534 here: $(cat "$scratch/chown" \
+            2>/dev/null || echo "not root") (a user namespace maps no such uid): skipped"
+        exit 77
+    fi
+    snapshot "$prefix" >"$scratch/before"
+    ! run_uninstall || fail "root's uninstall of a record another user owns passed"
+    said "belongs to user 65534"
+    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the refused uninstall removed files"
+    chown 0 "$record"
+    run_uninstall || fail "the uninstall of root's record failed"
     all_gone "$prefix"
     ;;
 swap-folder)
