@@ -114,9 +114,13 @@ function(person_install_check name value)
 endfunction()
 
 # Sets the caller's `plain` to whether the absolute PATH goes nowhere
-# through '.' or '..' below the prefix (or, outside it, at all), as the
-# uninstall refuses a record with such a path.
+# through '.' or '..' below the prefix (or, outside it, at all), nor ends
+# in one, as the uninstall refuses a record with such a path.
 function(person_install_plain path)
+    if(path MATCHES "/\\.\\.?$")
+        set(plain OFF PARENT_SCOPE)
+        return()
+    endif()
     set(rest "${path}")
     cmake_path(IS_PREFIX CMAKE_INSTALL_PREFIX "${path}" under)
     if(path STREQUAL CMAKE_INSTALL_PREFIX)
@@ -208,10 +212,10 @@ function(person_install_begin record script)
     set(destdir "$ENV{DESTDIR}")
     person_install_check(PREFIX "${prefix}")
     person_install_check(DESTDIR "${destdir}")
-    person_install_check(record "${record}")
     if(DEFINED ENV{PERSON_INSTALL_RECORD})
         set(record "$ENV{PERSON_INSTALL_RECORD}")
     endif()
+    person_install_check(record "${record}")
     get_filename_component(folder "${record}" DIRECTORY)
     if(NOT IS_ABSOLUTE "${record}" OR NOT IS_DIRECTORY "${folder}")
         person_show(shown "${record}")
@@ -228,13 +232,33 @@ function(person_install_begin record script)
 
     # Made by the owner's umask only: one that others could open, they
     # could hold locked. Held until the install ends, however it ends.
-    # Never a link, which file(LOCK) would follow and empty the file it leads to.
-    execute_process(COMMAND sh -c [[[ ! -h "$1" ] && umask 022 && : >>"$1"]] sh "${record}.lock"
-        RESULT_VARIABLE failed)
+    # A record is a list of files for the uninstall to remove: no one may be
+    # able to write it, or replace it in its folder, but this user, root, or
+    # the owner of the build folder, who can change its install script
+    # already. A folder others may write is refused unless it is sticky,
+    # where they cannot replace what is not theirs. The record is a file or
+    # nothing, and the lock never a link, which file(LOCK) would follow and
+    # empty the file it leads to.
+    get_filename_component(build "${script}" DIRECTORY)
+    execute_process(COMMAND sh -c [[
+        set -f
+        trusted() { # PATH: writable by others, or owned by someone else
+            set -- $(ls -ldn -- "$1")
+            case $1 in ?????w*|????????w*) return 1 ;; esac
+            [ "$3" = 0 ] || [ "$3" = "$(id -u)" ] || [ "$3" = "$owner" ]
+        }
+        owner=$(ls -ldn -- "$3" | awk '{ print $3 }')
+        case $(ls -ldn -- "$2") in ????????w[!tT]*) exit 1 ;; esac
+        if [ -e "$1" ] || [ -h "$1" ]; then
+            [ -f "$1" ] && [ ! -h "$1" ] && trusted "$1" || exit 1
+        fi
+        [ ! -h "$1.lock" ] && umask 022 && : >>"$1.lock"]] sh "${record}" "${folder}"
+            "${build}" RESULT_VARIABLE failed)
     if(failed)
-        person_show(shown "${record}.lock")
-        message(FATAL_ERROR "Cannot take the lock ${shown}: it is a link, or cannot be made. "
-            "Nothing was installed.")
+        person_show(shown "${record}")
+        message(FATAL_ERROR "Not installing: the record ${shown} could have been written by "
+            "another user (it, or its folder, is another's or writable by others), or is not "
+            "a file, or its lock is a link or cannot be made. Nothing was installed.")
     endif()
     file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 600 RESULT_VARIABLE locked)
     if(NOT locked EQUAL 0)
@@ -331,9 +355,16 @@ function(person_install_end)
     set(i 0)
     while(i LESS ARGC)
         math(EXPR j "${i} + 1")
-        person_field(file "${CMAKE_INSTALL_PREFIX}/${ARGV${i}}")
-        person_field(while "${CMAKE_INSTALL_PREFIX}/${ARGV${j}}")
-        list(APPEND keeps "${file}=${while}")
+        set(pair "")
+        foreach(path "${ARGV${i}}" "${ARGV${j}}")
+            if(NOT IS_ABSOLUTE "${path}")
+                set(path "${CMAKE_INSTALL_PREFIX}/${path}")
+            endif()
+            person_field(path "${path}")
+            list(APPEND pair ${path})
+        endforeach()
+        list(JOIN pair "=" pair)
+        list(APPEND keeps "${pair}")
         math(EXPR i "${i} + 2")
     endwhile()
 

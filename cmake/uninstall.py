@@ -201,7 +201,8 @@ class Uninstall:
         try:
             fd = open_real(real)
         except OSError:
-            fd = os.open(b"/", FOLDER)  # fails the check below
+            raise Left("through a link that was not there at the install, it now leads into "
+                       "%s, not %s" % (show(os.path.realpath(path)), show(real))) from None
         try:
             self.check(fd, path, real)
         except Left:
@@ -335,16 +336,19 @@ def main(argv):
         except OSError:
             say("-- Waiting for another install or uninstall of this record to end")
             fcntl.lockf(lock, fcntl.LOCK_EX)
-        with open(os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_NOCTTY | os.O_CLOEXEC),
-                  "rb") as f:
-            info, data = os.fstat(f.fileno()), f.read()
+        # Not blocking on a FIFO, and read only once it is known to be a file.
+        with open(os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_NOCTTY | os.O_CLOEXEC
+                          | os.O_NONBLOCK), "rb") as f:
+            info = os.fstat(f.fileno())
+            data = f.read() if stat.S_ISREG(info.st_mode) else b""
     except OSError as e:
         if e.errno == errno.ENOENT and e.filename == path:
             say("Nothing to uninstall: %s does not exist (install first)" % show(path),
                 left=True)
             return 1
+        name = e.filename if isinstance(e.filename, (str, bytes)) else path
         say("Not uninstalling: %s cannot be opened (%s; a link is not followed). Nothing was "
-            "removed." % (show(os.fsencode(e.filename or path)), e.strerror), left=True)
+            "removed." % (show(os.fsencode(name)), e.strerror), left=True)
         return 1
     why = None
     if not stat.S_ISREG(info.st_mode):
@@ -368,8 +372,8 @@ def main(argv):
         asked = re.sub(rb"//+", b"/", os.path.join(os.getcwdb(), asked))
         asked = asked[:-1] if len(asked) > 1 and asked.endswith(b"/") else asked
         if asked != destdir:
-            say("Not uninstalling: DESTDIR is %s (a relative one is taken from the working "
-                "folder), but the install had DESTDIR %s. Run it with the install's DESTDIR, "
+            say("Not uninstalling: DESTDIR is %s (a relative one is taken from the folder the "
+                "uninstall runs in, the build folder for its target), but the install had DESTDIR %s. Run it with the install's DESTDIR, "
                 "or without one. Nothing was removed."
                 % (show(asked), show(destdir) if destdir else "none"), left=True)
             return 1

@@ -566,9 +566,17 @@ EOF
     all_gone "$prefix"
     ;;
 foreign-record)
-    # A record that another user owns, who could have written anything in
-    # it: root's uninstall refuses it, removing nothing.
+    # A record that another user could have written, who could have put
+    # anything in it: one in a folder everyone may write (not sticky) is
+    # refused by the install; one another user owns, by root's install and
+    # uninstall, which remove nothing.
     prefix=$scratch/prefix
+    mkdir -m 0777 "$scratch/open"
+    chmod 0777 "$scratch/open"
+    ! PERSON_INSTALL_RECORD=$scratch/open/record run_install "$prefix" ||
+        fail "an install with its record in a folder everyone may write passed"
+    said "could have been written by another user"
+    [ ! -e "$prefix" ] || fail "the refused install wrote into the prefix"
     install_listed "$prefix"
     if [ "$(id -u)" != 0 ] || ! chown 65534 "$record" 2>"$scratch/chown"; then
         run_uninstall || fail "the uninstall failed"
@@ -577,9 +585,13 @@ foreign-record)
         exit 77
     fi
     snapshot "$prefix" >"$scratch/before"
+    cp -p "$record" "$scratch/foreign"
     ! run_uninstall || fail "root's uninstall of a record another user owns passed"
     said "belongs to user 65534"
-    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the refused uninstall removed files"
+    ! run_install "$prefix" || fail "root's install over a record another user owns passed"
+    said "could have been written by another user"
+    cmp -s "$record" "$scratch/foreign" || fail "the refused runs changed the record"
+    snapshot "$prefix" | cmp -s - "$scratch/before" || fail "the refused runs removed files"
     chown 0 "$record"
     run_uninstall || fail "the uninstall of root's record failed"
     all_gone "$prefix"
