@@ -9,10 +9,12 @@
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
 #         "-DFOLDERS=this build's install folders, as -D options"
-#         -DPYTHON=python3 [-DMESON=meson -DCXX=compiler -DLIBDIR=dir "-DFLAGS=flags"]
+#         -DPYTHON=python3 [-DMESON=meson -DCXX=compiler -DLIBDIR=dir "-DFLAGS=flags"
+#         -DMESON_CMAKE=ON|OFF]
 #         -P both_kinds.cmake
-# With MESON, README's Meson ways (dependency('person'), static: true, and
-# method: 'cmake' with each component) each link the kind README says.
+# With MESON, README's Meson ways (dependency('person'), static: true, and,
+# with MESON_CMAKE, method: 'cmake' with each component) each link the kind
+# README says.
 # This build's record is the one PERSON_INSTALL_RECORD names, and it is
 # uninstalled by the target's script, run as the target runs it, not by a
 # second build in its tree.
@@ -65,7 +67,11 @@ consumer(-DBUILD_SHARED_LIBS=ON -Dperson_SHARED_LIBS=OFF -DPERSON_EXPECTED_TYPE=
 consumer(-DPERSON_REFUSED_COMPONENT=static-ish "-DPERSON_REFUSED_SAYING=static and shared")
 
 if(MESON)
-    foreach(way default=shared static=static cmake-static=static cmake-shared=shared)
+    set(ways default=shared static=static)
+    if(MESON_CMAKE)
+        list(APPEND ways cmake-static=static cmake-shared=shared)
+    endif()
+    foreach(way IN LISTS ways)
         string(REPLACE "=" ";" way "${way}")
         list(GET way 0 route)
         list(GET way 1 linked)
