@@ -102,11 +102,14 @@ with open(sys.argv[2], "rb") as f:
     destdir, prefix, entries = uninstall.read(f.read())
 exec(sys.stdin.read())' "$source/cmake" "$record" "$@"
 }
-# Fails unless the record names the file or folder (KIND) PATH.
+# Fails unless the record names the file or folder (KIND) PATH, or with
+# PATH "-", each one whose path is a line of standard input.
 recorded() { # KIND PATH
-    with_record "$1" "$2" <<'EOF' || fail "the record does not name the $1 $2"
+    with_record "$1" "$2" 3<&0 <<'EOF' || fail "the record does not name the $1 $2"
 kind, path = sys.argv[3], os.fsencode(sys.argv[4])
-sys.exit(not any(e.kind == kind and e.path == path for e in entries))
+paths = os.fdopen(3, "rb").read().splitlines() if path == b"-" else [path]
+named = {e.path for e in entries if e.kind == kind}
+sys.exit(not all(p in named for p in paths))
 EOF
 }
 # Fails unless the record gives each file, as the real folder it lies in,
@@ -673,9 +676,7 @@ failed-install | failed-reinstall)
     [ -s "$scratch/written" ] || fail "the failed install wrote nothing"
     snapshot "$prefix" >"$scratch/before"
     for run in install uninstall; do
-        while IFS= read -r rel; do
-            recorded file "$prefix/${rel#./}"
-        done <"$scratch/written"
+        sed "s|^\.|$prefix|" "$scratch/written" | recorded file -
         [ "$run" = uninstall ] && break
         ! run_uninstall || fail "the uninstall after a failed install passed"
         said "did not finish"
@@ -724,15 +725,15 @@ open(sys.argv[2], "w").close()
 time.sleep(float(sys.argv[3]))' "$record.lock" "$scratch/held" "$1" &
         while [ ! -e "$scratch/held" ]; do sleep 0.1; done
     }
-    hold 2
+    hold 1
     run_install "$prefix" &
-    sleep 1
+    sleep 0.5
     [ ! -e "$prefix" ] || fail "an install went on while the record was locked"
     wait
     [ -f "$prefix/bin/person" ] || fail "the install did not go on once the lock was free"
-    hold 2
+    hold 1
     run_uninstall &
-    sleep 1
+    sleep 0.5
     [ -f "$prefix/bin/person" ] || fail "an uninstall went on while the record was locked"
     wait
     [ ! -e "$prefix" ] || fail "the uninstall did not go on once the lock was free"
