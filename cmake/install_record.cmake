@@ -205,8 +205,8 @@ endfunction()
 # install script SCRIPT with this one's settings, and records as pending
 # every file it wrote and every folder above one that is not here yet, up
 # to the prefix (under a DESTDIR, to the DESTDIR itself), but one that '..'
-# reaches. RECORD is the record's
-# place unless the environment names another.
+# reaches. RECORD is the record's place unless the environment names
+# another.
 function(person_install_begin record script)
     set(prefix "${CMAKE_INSTALL_PREFIX}")
     set(destdir "$ENV{DESTDIR}")
@@ -230,15 +230,14 @@ function(person_install_begin record script)
     string(REGEX REPLACE "//+" "/" destdir "${destdir}")
     string(REGEX REPLACE "(.)/$" "\\1" destdir "${destdir}")
 
-    # Made by the owner's umask only: one that others could open, they
-    # could hold locked. Held until the install ends, however it ends.
     # A record is a list of files for the uninstall to remove: no one may be
     # able to write it, or replace it in its folder, but this user, root, or
     # the owner of the build folder, who can change its install script
     # already. A folder others may write is refused unless it is sticky,
     # where they cannot replace what is not theirs. The record is a file or
     # nothing, and the lock never a link, which file(LOCK) would follow and
-    # empty the file it leads to.
+    # empty the file it leads to, and is made by the owner's umask only: one
+    # that others could open, they could hold locked.
     get_filename_component(build "${script}" DIRECTORY)
     execute_process(COMMAND sh -c [[
         set -f
@@ -260,6 +259,7 @@ function(person_install_begin record script)
             "another user (it, or its folder, is another's or writable by others), or is not "
             "a file, or its lock is a link or cannot be made. Nothing was installed.")
     endif()
+    # Held until the install ends, however it ends.
     file(LOCK "${record}.lock" GUARD PROCESS TIMEOUT 600 RESULT_VARIABLE locked)
     if(NOT locked EQUAL 0)
         message(FATAL_ERROR "The record of this build's installs is busy: another install "

@@ -151,6 +151,16 @@ def open_real(path):
     return fd
 
 
+def same(a, b):
+    """Whether two stat results are of one file."""
+    return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
+
+
+def moved(path, real):
+    return Left("through a link that was not there at the install, it now leads into %s, "
+                "not %s" % (show(os.path.realpath(path)), show(real)))
+
+
 def missing(path, error):
     """What it means that PATH, followed as the user would, cannot be reached."""
     if error.errno == errno.EACCES:
@@ -182,32 +192,28 @@ class Uninstall:
     def check(self, fd, path, real):
         """Fails unless PATH, as the user follows it, leads to the folder FD."""
         try:
-            now, held = os.stat(path), os.fstat(fd)
-            if (now.st_dev, now.st_ino) == (held.st_dev, held.st_ino):
+            if same(os.stat(path), os.fstat(fd)):
                 return
         except OSError:
             pass
-        raise Left("through a link that was not there at the install, it now leads into %s, "
-                   "not %s" % (show(os.path.realpath(path)), show(real)))
+        raise moved(path, real)
 
     def folder(self, path, real):
         """Opens REAL, the real path at the install of the folder PATH, if PATH still
         leads there."""
         try:
-            if not stat.S_ISDIR(os.stat(path).st_mode):
-                raise Gone()
+            seen = os.stat(path)
         except OSError as e:
             raise missing(path, e) from None
+        if not stat.S_ISDIR(seen.st_mode):
+            raise Gone()
         try:
             fd = open_real(real)
         except OSError:
-            raise Left("through a link that was not there at the install, it now leads into "
-                       "%s, not %s" % (show(os.path.realpath(path)), show(real))) from None
-        try:
-            self.check(fd, path, real)
-        except Left:
+            raise moved(path, real) from None
+        if not same(os.fstat(fd), seen):
             os.close(fd)
-            raise
+            raise moved(path, real)
         return fd
 
     def remove(self, entry, fd, name, path, real, seen):
@@ -220,7 +226,7 @@ class Uninstall:
             now = os.stat(name, dir_fd=fd, follow_symlinks=False)
         except OSError as e:
             raise missing(self.fs(entry.path), e) from None
-        if (now.st_dev, now.st_ino) != (seen.st_dev, seen.st_ino):
+        if not same(now, seen):
             raise Left("it was replaced while the uninstall ran", False)
         try:
             (os.rmdir if entry.kind == "folder" else os.unlink)(name, dir_fd=fd)
@@ -251,8 +257,7 @@ class Uninstall:
         except OSError:
             raise Left("it cannot be read, to tell whether it changed") from None
         with os.fdopen(file, "rb") as f:
-            opened = os.fstat(f.fileno())
-            if (opened.st_dev, opened.st_ino) != (seen.st_dev, seen.st_ino):
+            if not same(os.fstat(f.fileno()), seen):
                 raise Left("it changed while the uninstall read it")
             digest = hashlib.sha256()
             for block in iter(lambda: f.read(1 << 16), b""):
