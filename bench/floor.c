@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The person authors */
+/* SPDX-License-Identifier: MIT */
+
 /* The floor for start-up cost: a static C program that writes the same three
    bytes with one system call and nothing else. */
 #include <unistd.h>

@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The person authors */
+/* SPDX-License-Identifier: MIT */
+
 /* Times a program against another in alternating pairs, A B A B ..., each
  * started directly (no shell) in an empty environment with its output to
  * /dev/null, and prints three figures: the median wall time of A and of B in

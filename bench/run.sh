@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Start-up benchmark: the release program against the floor (a static C
 # program that only writes "Tev") and against the same program linked
 # dynamically. Prints one table of absolute figures and ratios to the floor.

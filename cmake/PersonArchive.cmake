@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The Windows archive, made by CPack's ZIP generator from the install rules:
 # person-<version>-win64.zip, holding the program, the header, the library
 # (with its import library in a shared build), the CMake package and the

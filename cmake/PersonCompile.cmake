@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # How this project's targets are compiled: the language level, the warnings,
 # and the instrumentation of the developer builds (sanitizers, fuzzing,
 # coverage). Everything is set per target, so that a project embedding this

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # What a parent that embeds this project sees of it through find_package.
 # FetchContent with OVERRIDE_FIND_PACKAGE or FIND_PACKAGE_ARGS sends a
 # parent's later find_package(person) to this build, with a version file

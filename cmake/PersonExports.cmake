@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # What a shared libperson exports: Person's member functions, under the
 # version node of cmake/person.map, on toolchains whose linker takes a version
 # script; everything else stays local.

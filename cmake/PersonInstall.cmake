@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # What `cmake --install` puts in the prefix: the program and its manual page
 # (component program), the record's header and library, a CMake package
 # (find_package(person), target person::person), a pkg-config file

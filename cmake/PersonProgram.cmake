@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # How the person program is linked: statically where PERSON_STATIC asks and
 # the toolchain can, otherwise against the record's library, with a RUNPATH
 # that finds a shared one relative to the installed program.

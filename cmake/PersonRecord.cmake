@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The record's own build settings: its header where consumers look for it,
 # how its objects are compiled for the static library and the static
 # program, and its DLL beside the Windows programs that load it.

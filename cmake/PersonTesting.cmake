@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # How this project registers its tests: person_add_test gives each test, as
 # it is registered, what every test here carries (a TIMEOUT, the sanitizer
 # options, the loader's path where nothing else finds the shared library,

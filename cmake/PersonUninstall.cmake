@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # `cmake --build <build> --target uninstall` removes what this build's
 # installs wrote, where they wrote it, and the folders they created, once
 # empty (uninstall.py). Each install records that itself

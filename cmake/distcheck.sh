@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # distcheck, after GNU's `make distcheck`: the release tarball's signature,
 # when there is one, is checked with gpgv against the exported public key
 # file that PERSON_PUBLIC_KEY names, before anything is unpacked. Then the

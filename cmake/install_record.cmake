@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The install's record of what it wrote, which the uninstall (uninstall.py)
 # reads as data. It is the file PERSON_INSTALL_RECORD names at install time
 # (an absolute path), or else person_install_record in the build folder:

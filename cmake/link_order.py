@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 """Writes the link order of a static program's start-up: every function and
 object a run touches, by its mangled name, in the order of first touch, one
 a line, as lld's --symbol-ordering-file reads it.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 """Removes what this build's installs wrote, as their record says, and
 nothing else:  uninstall.py RECORD  (PERSON_INSTALL_RECORD names another).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // Drives one record through a sequence of operations read from the input and,
 // after every step, checks it against a plain model of what it must hold: its
 // name, its age and every byte of its buffers whose value is known.

@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // Runs the fuzz target once over each input file named on the command line, or
 // over every file in a named folder, without libFuzzer: so that every build
-// replays the corpus. A finding aborts; no input at all is an error too.
+// replays the corpus. A finding aborts; no input at all is an error too. In a
+// folder, a seed's license and copyright are in the file beside it whose name
+// ends in ".license", which is no seed.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +23,7 @@ int main(int argc, char **argv)
         const std::filesystem::path arg = argv[i];
         if (std::filesystem::is_directory(arg)) {
             for (const auto &e : std::filesystem::directory_iterator(arg)) {
-                if (e.is_regular_file()) {
+                if (e.is_regular_file() && e.path().extension() != ".license") {
                     inputs.insert(e.path());
                 }
             }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 #ifndef LIBPERSON_PERSON_PERSON_H
 #define LIBPERSON_PERSON_PERSON_H
 

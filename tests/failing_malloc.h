@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 #ifndef FAILING_MALLOC_H
 #define FAILING_MALLOC_H
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // The installed program, run as the built one is (program_test.cpp): the
 // install and archive tests name it in PERSON_INSTALLED_PROGRAM.
 #include "process.h"

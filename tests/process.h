@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 #ifndef PROCESS_H
 #define PROCESS_H
 

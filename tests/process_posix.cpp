@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // The process runner on POSIX systems: posix_spawn, with a cross build's
 // emulator in front of the program.
 #include "process.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // The process runner on Windows: CreateProcess with the child's standard
 // handles redirected, and its command line quoted the way the C runtime
 // splits it again.

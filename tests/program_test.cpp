@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // Runs the built program as a separate process and checks what it leaves on
 // stdout and stderr, and its exit status.
 #include "process.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Cross build for armhf Linux (32-bit Arm, hard float)
 # with Debian's g++-arm-linux-gnueabihf, run under qemu-arm.
 set(person_triplet arm-linux-gnueabihf)

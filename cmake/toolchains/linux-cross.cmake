@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The common part of the cross toolchain files beside it: Debian's cross
 # compiler for person_triplet, the target's libraries and headers from
 # /usr/<triplet>, and qemu-user (person_qemu) to run what is built, with the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Cross build for mipsel Linux (32-bit little-endian MIPS)
 # with Debian's g++-mipsel-linux-gnu, run under qemu-mipsel.
 set(person_triplet mipsel-linux-gnu)

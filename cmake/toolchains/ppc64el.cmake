@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Cross build for ppc64el Linux (64-bit little-endian POWER)
 # with Debian's g++-powerpc64le-linux-gnu, run under qemu-ppc64le.
 set(person_triplet powerpc64le-linux-gnu)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // Runs a WASI program under Node's WASI, as the WASI build's emulator: with
 // the caller's arguments and environment, the whole file system preopened as
 // /, and the program's exit status as Node's own.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Cross build for WebAssembly (wasm32-wasi) with Debian's clang, wasi-libc
 # and libc++ for wasm32, run under Node's WASI (wasi-run.mjs). Debian's
 # clang searches the machine's /usr/include for this target too: a sysroot of

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers, run under
 # wine. The posix thread model (g++-mingw-w64-x86-64-posix): GoogleTest needs
 # std::mutex, which the win32 model lacks.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Runs a Windows program under wine for the windows-mingw build:
 #   wine-run.sh WINEPREFIX WINE PROGRAM [ARGUMENT...]
 # in its own prefix, with no display, no debug output and no crash dialog,

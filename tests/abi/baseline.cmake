@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails when abidiff finds any difference between the ABI BASELINE and the
 # built LIBRARY: a function added, removed or changed, or a change to a type
 # they use, Person's size and fields included. abidiff reads Person's layout

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails unless the shared LIBRARY defines exactly the dynamic symbols the list
 # EXPORTS gives, each in the version node it gives.
 #   cmake -DLIBRARY=file -DNM=nm -DEXPORTS=file -P exports.cmake

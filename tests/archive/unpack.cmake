@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Unpacks the archive ZIP into the folder INTO, emptied first, and fails
 # unless it holds the files a Windows user of the record needs.
 #   cmake -DZIP=file -DINTO=dir -P unpack.cmake

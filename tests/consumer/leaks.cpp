@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // A caller whose records go out of scope, and one that sets a record up
 // twice: each leaves a name buffer behind, by the record's design, which a
 // leak checker reports unless the suppression files installed beside the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The person authors
+// SPDX-License-Identifier: MIT
+
 // A caller's own person.h, included first, with the guard such a header
 // usually has: the record's header must not take it for its own.
 #define PERSON_H

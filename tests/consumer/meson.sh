@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Builds the Meson form of the consumer beside this script, with the
 # compiler CXX and FLAGS, and runs it. ROUTE pkgconfig takes the installed
 # person.pc in PCDIR, the only folder searched; ROUTE subproject takes the

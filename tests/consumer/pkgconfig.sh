@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Builds the consumer beside this script (main.cpp) the way a Make, Meson or
 # autotools user would, with the compiler and pkg-config alone, against the
 # installed prefix, then runs it and expects what expected_output holds.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Deletes the coverage counters (.gcda files) under DIR, so that the report
 # counts this test run alone.
 #   cmake -DDIR=dir -P reset.cmake

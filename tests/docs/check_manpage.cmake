@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails unless the manual page passes mandoc's lint at warning level and man
 # renders it with every section the page itself declares (.SH), NAME,
 # SYNOPSIS and DESCRIPTION among them (the version in its footer is the

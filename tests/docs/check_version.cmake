@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails, naming the file, unless the newest NEWS entry gives the version the
 # build was configured with, the manual page's footer gives that version and
 # that entry's date, and README names no x.y.z version at all (a bump would

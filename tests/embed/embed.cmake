@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Embeds the source tree with FetchContent in the consumer project, builds and
 # tests it, installs it into BUILD/prefix and checks what landed there.
 #   cmake -DCONSUMER=dir -DSOURCE=dir -DBUILD=dir -DCTEST=ctest -DCONFIG=cfg

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # A static and a shared libperson installed into one prefix: this build, and
 # one of the other kind made from SOURCE. A consumer gets the kind it asks
 # for (a component, person_SHARED_LIBS, BUILD_SHARED_LIBS, or static where

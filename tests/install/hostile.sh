@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The uninstall against what a hostile user, a packager's staging or a slip
 # of the hand does between an install and its uninstall, or during them.
 # Each CASE installs the build BUILD under SCRATCH, with the record that

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails unless the prefix holds the files where users and packagers look for
 # them: the header in its own folder, the pkg-config file, and the library
 # (a shared one with its versioned name and both links).

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # A caller's leak checker over a program that uses the installed record
 # (tests/consumer/leaks.cpp): it reports the record's never released name
 # buffers, and with the suppression file installed in SUPPRESSIONS, which

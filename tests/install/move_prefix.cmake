@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Installs the build BUILD into the prefix FROM, then moves that prefix to TO,
 # so that nothing is left where it was installed.
 #   cmake -DBUILD=dir -DCONFIG=cfg -DFROM=dir -DTO=dir -P move_prefix.cmake

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # The uninstall over an install into PREFIX, a prefix of KIND: usr-local,
 # a copy of a fresh Debian /usr/local (its folders there before, the man
 # link), by the uninstall target, or home-local, a ~/.local that does not

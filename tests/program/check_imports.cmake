@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # Fails unless the Windows PROGRAM imports only DLLs that come with Windows,
 # and SHIPPED, the one DLL shipped beside it, if it names one.
 #   cmake -DOBJDUMP=objdump -DPROGRAM=file [-DSHIPPED=name.dll] -P check_imports.cmake

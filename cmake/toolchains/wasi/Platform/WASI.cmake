@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The person authors
+# SPDX-License-Identifier: MIT
+
 # A WASI program is one statically linked module, program.wasm; there are no
 # shared libraries.
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
