@@ -2,19 +2,23 @@
 # SPDX-FileCopyrightText: 2026 The person authors
 # SPDX-License-Identifier: MIT
 
-# distcheck, after GNU's `make distcheck`: the release tarball's signature,
-# when there is one, is checked with gpgv against the exported public key
-# file that PERSON_PUBLIC_KEY names, before anything is unpacked. Then the
-# tarball is unpacked outside any git checkout and its tree made read-only;
-# it is configured and built out of the tree with the shared preset (its
-# tests read every file a static build's do, and the ABI baseline besides)
-# and with plain cmake (no preset), the whole suite is run in each, and the
-# plain build is installed into a DESTDIR and uninstalled as README says,
-# which must leave nothing. The release preset's build, whose sources are
-# the same, is CI's from the checkout.
+# distcheck, after GNU's `make distcheck`: the release tarball's signature
+# and its bill of materials' (NAME.spdx.json beside it), when there are any,
+# are checked with gpgv against the exported public key file that
+# PERSON_PUBLIC_KEY names, before anything is unpacked. Then the tarball is
+# unpacked outside any git checkout; the bill must name the tarball by its
+# name and sums, and every file in it with its SHA-1 and SHA-256, and no file
+# that is not. The tree is made read-only, configured and built out of the
+# tree with the shared preset (its tests read every file a static build's
+# do, and the ABI baseline besides) and with plain cmake (no preset), the
+# whole suite is run in each, and the plain build is installed into a
+# DESTDIR and uninstalled as README says, which must leave nothing. The
+# release preset's build, whose sources are the same, is CI's from the
+# checkout.
 #   distcheck.sh TARBALL NAME SIGNATURE
 # NAME is the folder the tarball unpacks into, SIGNATURE the tarball's
-# detached signature; a named key file without it fails.
+# detached signature; a named key file without it, or without the bill's,
+# fails.
 set -eu
 
 if [ "${1-}" = --in-tree ]; then
@@ -48,8 +52,13 @@ if [ "${1-}" = --in-tree ]; then
 fi
 
 tarball=$1 name=$2 signature=$3 key=${PERSON_PUBLIC_KEY-}
+bill=$(dirname "$tarball")/$name.spdx.json
 work=$(mktemp -d "${TMPDIR:-/tmp}/person-distcheck.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+if [ ! -f "$bill" ]; then
+    echo "distcheck: $tarball has no bill of materials $bill"
+    exit 1
+fi
 if [ -e "$signature" ]; then
     if [ -z "$key" ]; then
         echo "distcheck: $signature is there, and no public key file is named (PERSON_PUBLIC_KEY) to check it with"
@@ -57,11 +66,19 @@ if [ -e "$signature" ]; then
     fi
     # gpgv reads no ASCII armour; gpg --dearmor passes an unarmoured key through.
     gpg --batch --dearmor --output "$work/key.gpg" <"$key"
-    if ! gpgv --keyring "$work/key.gpg" "$signature" "$tarball"; then
-        echo "distcheck: $signature is no good signature of $tarball by the key in $key (gpgv says why, above)"
-        exit 1
-    fi
-    echo "distcheck: $(basename "$signature"): a good signature by the key in $key"
+    for signed in "$tarball" "$bill"; do
+        sig=$signed.asc
+        [ "$signed" != "$tarball" ] || sig=$signature
+        if [ ! -e "$sig" ]; then
+            echo "distcheck: $tarball is signed, and $signed has no signature $sig"
+            exit 1
+        fi
+        if ! gpgv --keyring "$work/key.gpg" "$sig" "$signed"; then
+            echo "distcheck: $sig is no good signature of $signed by the key in $key (gpgv says why, above)"
+            exit 1
+        fi
+        echo "distcheck: $(basename "$sig"): a good signature by the key in $key"
+    done
 elif [ -n "$key" ]; then
     echo "distcheck: PERSON_PUBLIC_KEY names $key, but $tarball has no signature $signature"
     exit 1
@@ -72,6 +89,35 @@ if [ ! -f "$src/CMakeLists.txt" ]; then
     echo "distcheck: $tarball does not unpack into $name/"
     exit 1
 fi
+# The bill against the tarball and its tree, in the lines that sha1sum and
+# sha256sum write: the package's sums are the tarball's, by its name, and
+# the files it lists, each with its own sums, are the tree's, no more and no
+# fewer.
+python3 - "$bill" "$work/bill" <<'END'
+import json, sys
+bill = json.load(open(sys.argv[1], encoding="utf-8"))
+for algorithm in "SHA1", "SHA256":
+    with open(sys.argv[2] + "." + algorithm, "w", encoding="utf-8") as out:
+        for element in bill["packages"] + bill["files"]:
+            sums = {c["algorithm"]: c["checksumValue"] for c in element["checksums"]}
+            name = element.get("fileName", element.get("packageFileName"))
+            out.write("%s  %s\n" % (sums.get(algorithm, "none"), name))
+END
+for algorithm in SHA1:sha1sum SHA256:sha256sum; do
+    sum=${algorithm#*:} algorithm=${algorithm%:*}
+    (cd "$src" && find . -type f -exec "$sum" {} + | LC_ALL=C sort -k 2) >"$work/tree.$algorithm"
+    if ! tail -n +2 "$work/bill.$algorithm" | LC_ALL=C sort -k 2 | diff -u "$work/tree.$algorithm" -; then
+        echo "distcheck: $bill does not list the files of $tarball with their $algorithm sums (above: - the tarball's, + the bill's)"
+        exit 1
+    fi
+    head -n 1 "$work/bill.$algorithm" >>"$work/bill.package"
+    (cd "$(dirname "$tarball")" && "$sum" "$(basename "$tarball")") >>"$work/tarball"
+done
+if ! diff -u "$work/tarball" "$work/bill.package"; then
+    echo "distcheck: $bill describes another tarball than $tarball (above: - this one, + the bill's)"
+    exit 1
+fi
+echo "distcheck: $(basename "$bill") names every file in $(basename "$tarball") with its sums, and no other"
 chmod -R a-w "$src"
 if [ "$(id -u)" = 0 ]; then
     # Root writes whatever the modes say: the tree is mounted read-only
