@@ -59,9 +59,9 @@ if [ ! -f "$bill" ]; then
     echo "distcheck: $tarball has no bill of materials $bill"
     exit 1
 fi
-if [ -e "$signature" ]; then
+if [ -e "$signature" ] || [ -e "$bill.asc" ]; then
     if [ -z "$key" ]; then
-        echo "distcheck: $signature is there, and no public key file is named (PERSON_PUBLIC_KEY) to check it with"
+        echo "distcheck: $signature or $bill.asc is there, and no public key file is named (PERSON_PUBLIC_KEY) to check it with"
         exit 1
     fi
     # gpgv reads no ASCII armour; gpg --dearmor passes an unarmoured key through.
@@ -70,7 +70,7 @@ if [ -e "$signature" ]; then
         sig=$signed.asc
         [ "$signed" != "$tarball" ] || sig=$signature
         if [ ! -e "$sig" ]; then
-            echo "distcheck: $tarball is signed, and $signed has no signature $sig"
+            echo "distcheck: the release is signed, and $signed has no signature $sig"
             exit 1
         fi
         if ! gpgv --keyring "$work/key.gpg" "$sig" "$signed"; then
