@@ -10,7 +10,8 @@
 # (cmake/distcheck.sh). git archive makes it from the committed tree, less
 # what .gitattributes marks export-ignore, so it needs a git checkout; a tree
 # unpacked from a tarball has no such target to offer. The bill is written by
-# cmake/spdx.py, so the workflow needs Python 3 as well.
+# cmake/spdx.py, so the workflow needs Python 3 as well, found when it runs:
+# a build that makes no tarball does not look for it.
 find_package(Git QUIET)
 if(NOT GIT_FOUND OR NOT EXISTS ${PROJECT_SOURCE_DIR}/.git)
     return()
@@ -19,13 +20,12 @@ endif()
 set(person_dist_name person-${PROJECT_VERSION})
 set(person_dist_tarball ${PROJECT_BINARY_DIR}/${person_dist_name}.tar.gz)
 set(person_dist_signature ${person_dist_tarball}.asc)
-find_package(Python3 3.7 COMPONENTS Interpreter QUIET)
 # On the terminal: gpg may ask for the key's passphrase.
 add_custom_target(person_dist
     COMMAND ${CMAKE_COMMAND} -DGIT=${GIT_EXECUTABLE} -DSOURCE=${PROJECT_SOURCE_DIR}
         -DNAME=${person_dist_name} -DOUTPUT=${person_dist_tarball}
-        -DSIGNATURE=${person_dist_signature} -DPYTHON=${Python3_EXECUTABLE}
-        -DSPDX=${CMAKE_CURRENT_LIST_DIR}/spdx.py -P ${CMAKE_CURRENT_LIST_DIR}/dist.cmake
+        -DSIGNATURE=${person_dist_signature} -DSPDX=${CMAKE_CURRENT_LIST_DIR}/spdx.py
+        -P ${CMAKE_CURRENT_LIST_DIR}/dist.cmake
     USES_TERMINAL VERBATIM)
 add_custom_target(person_distcheck
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/distcheck.sh ${person_dist_tarball} ${person_dist_name}

@@ -13,14 +13,15 @@
 # that is named and cannot sign fails, with gpg's reason, and leaves no
 # signature.
 #   cmake -DGIT=git -DSOURCE=dir -DNAME=person-x.y.z -DOUTPUT=file
-#       -DSIGNATURE=file.asc -DPYTHON=python3 -DSPDX=spdx.py -P dist.cmake
+#       -DSIGNATURE=file.asc -DSPDX=spdx.py -P dist.cmake
 # The same commit gives the same bytes, signed or not: git archive dates
 # every file by the commit, the bill is dated by it too, and the settings
 # that would change either are fixed here rather than read from the caller's
 # git configuration or environment.
+find_program(PYTHON python3)
 if(NOT PYTHON)
     message(FATAL_ERROR "The release's bill of materials is written by ${SPDX}, which needs "
-        "Python 3 (Debian's python3); install it, then configure this build again")
+        "Python 3 (Debian's python3): install it, then run this again")
 endif()
 get_filename_component(folder "${OUTPUT}" DIRECTORY)
 get_filename_component(file "${OUTPUT}" NAME)

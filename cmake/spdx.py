@@ -122,6 +122,7 @@ def main(tarball, name, output):
             "name": "person",
             "SPDXID": package,
             "versionInfo": version,
+            "supplier": "Organization: The person authors",
             "packageFileName": os.path.basename(tarball),
             "downloadLocation": NOASSERTION,
             "primaryPackagePurpose": "SOURCE",
