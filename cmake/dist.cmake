@@ -24,7 +24,6 @@ if(NOT PYTHON)
         "Python 3 (Debian's python3): install it, then run this again")
 endif()
 get_filename_component(folder "${OUTPUT}" DIRECTORY)
-get_filename_component(file "${OUTPUT}" NAME)
 set(bill "${folder}/${NAME}.spdx.json")
 set(signatures "${SIGNATURE}" "${bill}.asc")
 set(key "$ENV{PERSON_SIGNING_KEY}")
@@ -50,6 +49,9 @@ if(changed)
     message(WARNING "The tarball holds the commit checked out (HEAD), not the changes "
         "left uncommitted:\n${changed}")
 endif()
+# Nothing from an earlier run stays beside a new tarball that this run fails
+# to describe or sum.
+file(REMOVE "${bill}" "${folder}/SHA256SUMS")
 set(ENV{GIT_CONFIG_NOSYSTEM} 1)
 set(ENV{GIT_CONFIG_GLOBAL} /dev/null)
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=0022 -c core.autocrlf=false
