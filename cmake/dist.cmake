@@ -24,10 +24,10 @@ if(NOT PYTHON)
         "Python 3 (Debian's python3): install it, then run this again")
 endif()
 get_filename_component(folder "${OUTPUT}" DIRECTORY)
+# No path goes into a CMake list: a '[' or a ';' in it would change the items.
 set(bill "${folder}/${NAME}.spdx.json")
-set(signatures "${SIGNATURE}" "${bill}.asc")
 set(key "$ENV{PERSON_SIGNING_KEY}")
-foreach(signature IN LISTS signatures)
+foreach(signature IN ITEMS "${SIGNATURE}" "${bill}.asc")
     if(key STREQUAL "" AND EXISTS "${signature}")
         message(FATAL_ERROR "${signature} is left from a signed run, and no key is named "
             "(PERSON_SIGNING_KEY) to sign this one: remove it, or name the key")
@@ -41,7 +41,7 @@ if(NOT key STREQUAL "")
     endif()
     # This run writes them anew: none that signs an older file stays if gpg
     # fails.
-    file(REMOVE ${signatures})
+    file(REMOVE "${SIGNATURE}" "${bill}.asc")
 endif()
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" status --porcelain --untracked-files=no
     OUTPUT_VARIABLE changed COMMAND_ERROR_IS_FATAL ANY)
@@ -77,15 +77,14 @@ if(key STREQUAL "")
     message(STATUS "The release is unsigned: no key is named in PERSON_SIGNING_KEY")
     return()
 endif()
-set(signed "${OUTPUT}" "${bill}")
-foreach(made signature IN ZIP_LISTS signed signatures)
+function(person_sign made signature)
     get_filename_component(made_name "${made}" NAME)
     execute_process(COMMAND "${GPG}" --batch --status-fd 1 --detach-sign --armor
             --local-user "${key}" --output "${signature}" "${made}"
         RESULT_VARIABLE failed OUTPUT_VARIABLE status ERROR_VARIABLE said)
     string(STRIP "${said}" said)
     if(failed)
-        file(REMOVE ${signatures})
+        file(REMOVE "${SIGNATURE}" "${bill}.asc")
         # Indented, gpg's lines are shown as they are, not run together.
         string(REPLACE "\n" "\n  " said "${said}")
         message(FATAL_ERROR "gpg could not sign ${made_name} with the key '${key}' that "
@@ -96,4 +95,6 @@ foreach(made signature IN ZIP_LISTS signed signatures)
     if(NOT said STREQUAL "")
         message(STATUS "${said}")
     endif()
-endforeach()
+endfunction()
+person_sign("${OUTPUT}" "${SIGNATURE}")
+person_sign("${bill}" "${bill}.asc")

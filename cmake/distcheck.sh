@@ -83,25 +83,43 @@ elif [ -n "$key" ]; then
     echo "distcheck: PERSON_PUBLIC_KEY names $key, but $tarball has no signature $signature"
     exit 1
 fi
-tar -xzf "$tarball" -C "$work"
-src=$work/$name
-if [ ! -f "$src/CMakeLists.txt" ]; then
-    echo "distcheck: $tarball does not unpack into $name/"
+# Unpacked into a folder of its own, away from this script's files: what
+# the tarball holds cannot name them.
+mkdir "$work/unpacked"
+tar -xzf "$tarball" -C "$work/unpacked"
+src=$work/unpacked/$name
+if [ "$(ls -A "$work/unpacked")" != "$name" ] || [ ! -f "$src/CMakeLists.txt" ]; then
+    echo "distcheck: $tarball does not unpack into $name/ alone"
+    exit 1
+fi
+# A release holds files and folders, as the bill lists them: a link or any
+# other kind would be neither listed nor checked.
+others=$(find "$src" ! -type f ! -type d)
+if [ -n "$others" ]; then
+    printf 'distcheck: %s holds what is neither a file nor a folder:\n%s\n' "$tarball" "$others"
     exit 1
 fi
 # The bill against the tarball and its tree, in the lines that sha1sum and
-# sha256sum write: the package's sums are the tarball's, by its name, and
-# the files it lists, each with its own sums, are the tree's, no more and no
-# fewer.
+# sha256sum write: its one package's sums are the tarball's, by its name,
+# and the files it lists, each with its own sums, are the tree's, no more
+# and no fewer. A sum that is not one, and a name that sha1sum would write
+# otherwise (with a line break or a backslash), would not make one line
+# each: they are refused.
 python3 - "$bill" "$work/bill" <<'END'
-import json, sys
+import json, re, sys
 bill = json.load(open(sys.argv[1], encoding="utf-8"))
-for algorithm in "SHA1", "SHA256":
+if len(bill["packages"]) != 1:
+    sys.exit("distcheck: %s describes %d packages, not one" % (sys.argv[1], len(bill["packages"])))
+for algorithm, digits in ("SHA1", 40), ("SHA256", 64):
     with open(sys.argv[2] + "." + algorithm, "w", encoding="utf-8") as out:
         for element in bill["packages"] + bill["files"]:
             sums = {c["algorithm"]: c["checksumValue"] for c in element["checksums"]}
             name = element.get("fileName", element.get("packageFileName"))
-            out.write("%s  %s\n" % (sums.get(algorithm, "none"), name))
+            if not re.fullmatch("[0-9a-f]{%d}" % digits, sums.get(algorithm, "")) \
+                    or not isinstance(name, str) or re.search(r"[\n\r\\]", name):
+                sys.exit("distcheck: %s: no %s sum, or a name no sum line can hold: %r"
+                         % (sys.argv[1], algorithm, name))
+            out.write("%s  %s\n" % (sums[algorithm], name))
 END
 for algorithm in SHA1:sha1sum SHA256:sha256sum; do
     sum=${algorithm#*:} algorithm=${algorithm%:*}

@@ -14,13 +14,16 @@ time is SOURCE_DATE_EPOCH's, which dist sets to the commit's, and its
 namespace is named by the tarball's SHA-256, so the same tarball gives the
 same bytes, whoever makes it and wherever.
 
-A file's license and copyright are read as REUSE reads them, from its own
-lines, or from the file beside it named <file>.license when there is one. A
-file that has neither fails the run, naming it; `reuse lint` in CI is what
-holds the tree to the REUSE specification as a whole. The license texts
-themselves (LICENSE, and LICENSES/<id>.txt) carry none, as REUSE asks: they
-are the terms, not work under them, and the document says NOASSERTION for
-them."""
+A file's license and copyright are read from its SPDX-License-Identifier
+and SPDX-FileCopyrightText lines, less what REUSE-IgnoreStart and
+REUSE-IgnoreEnd enclose, or from the file beside it named <file>.license
+when there is one, as REUSE reads them; `reuse lint` in CI is what holds the
+tree to the REUSE specification as a whole. The run fails, naming the file,
+where a file gives no license or no copyright, and where what follows a
+license tag, less a comment's end, is no SPDX license expression: the bill
+says nothing it has to guess. The license texts themselves (LICENSE, and
+LICENSES/<id>.txt) carry none, as REUSE asks: they are the terms, not work
+under them, and the document says NOASSERTION for them."""
 
 import datetime
 import hashlib
@@ -32,29 +35,72 @@ import tarfile
 import tempfile
 
 # REUSE-IgnoreStart
-TAGS = re.compile(r"SPDX-(FileCopyrightText|License-Identifier):[ \t]+(.*?)[ \t]*(?:\*/|-->)?[ \t]*$",
-                  re.MULTILINE)
+TAG = re.compile(r"SPDX-(FileCopyrightText|License-Identifier):[ \t]+(.*)")
 IGNORED = re.compile(r"REUSE-IgnoreStart.*?(?:REUSE-IgnoreEnd|\Z)", re.DOTALL)
 # REUSE-IgnoreEnd
+# What may close a comment or an attribute after a tag's value: C's, XML's,
+# OCaml's, Haskell's, templates', and a quote.
+CLOSING = re.compile(r"(?:\s|\*/|-->|\*\)|-\}|#\}|%>|[\"']\s*/?>|[\"'])*$")
+TOKEN = re.compile(r"\(|\)|[A-Za-z0-9][A-Za-z0-9.+-]*")
+OPERATORS = {"AND", "OR", "WITH"}
+PARENTHESES = {"(", ")"}
 LICENSE_TEXT = re.compile(r"^(?:LICENSE|LICENSES/[^/]+\.txt)$")
 NOASSERTION = "NOASSERTION"
 
 
+def licenses_in(value):
+    """The licenses that the SPDX expression VALUE names, each with its
+    exception (SPDX's licenseInfoInFiles), or None where VALUE is no
+    expression."""
+    tokens = TOKEN.findall(value)
+    if not tokens or "".join(tokens) != re.sub(r"\s", "", value):
+        return None
+    named, depth, i, want_license = [], 0, 0, True
+    while i < len(tokens):
+        token = tokens[i]
+        if want_license and token == "(":
+            depth += 1
+        elif want_license and token not in OPERATORS | PARENTHESES:
+            if tokens[i + 1:i + 2] == ["WITH"]:
+                if tokens[i + 2:i + 3] == [] or tokens[i + 2] in OPERATORS | PARENTHESES:
+                    return None
+                token += " WITH " + tokens[i + 2]
+                i += 2
+            named.append(token)
+            want_license = False
+        elif not want_license and token == ")" and depth:
+            depth -= 1
+        elif not want_license and token in ("AND", "OR"):
+            want_license = True
+        else:
+            return None
+        i += 1
+    return named if not want_license and not depth else None
+
+
 def tags(data):
-    """The copyright lines and license expressions that DATA gives."""
+    """The copyright lines and license expressions that DATA gives, and the
+    license lines that hold no expression."""
     text = IGNORED.sub("", data.decode("utf-8", "replace"))
-    found = {"FileCopyrightText": [], "License-Identifier": []}
-    for tag, value in TAGS.findall(text):
-        if value not in found[tag]:
+    found = {"FileCopyrightText": [], "License-Identifier": [], "wrong": []}
+    for line in text.splitlines():
+        match = TAG.search(line)
+        if not match:
+            continue
+        tag, value = match.group(1), CLOSING.sub("", match.group(2))
+        if tag == "License-Identifier" and licenses_in(value) is None:
+            tag = "wrong"
+            value = line.strip()
+        if value and value not in found[tag]:
             found[tag].append(value)
-    return found["FileCopyrightText"], found["License-Identifier"]
+    return found["FileCopyrightText"], found["License-Identifier"], found["wrong"]
 
 
-def expression(licenses):
-    """One SPDX expression for all of LICENSES: each applies."""
-    if len(licenses) == 1:
-        return licenses[0]
-    return " AND ".join("(%s)" % e if " " in e else e for e in licenses)
+def expression(expressions):
+    """One SPDX expression for all of EXPRESSIONS: each applies."""
+    if len(expressions) == 1:
+        return expressions[0]
+    return " AND ".join("(%s)" % e if " " in e else e for e in expressions)
 
 
 def main(tarball, name, output):
@@ -74,18 +120,20 @@ def main(tarball, name, output):
                 sys.exit("spdx.py: %s holds %s, which is no file under %s/" % (tarball, path, name))
             contents[path[len(name) + 1:]] = archive.extractfile(member).read()
 
-    files, unlicensed, every_license, every_copyright = [], [], [], []
+    files, unlicensed, wrong = [], [], []
+    every_expression, every_license, every_copyright = [], set(), []
     for path in sorted(contents):
         data = contents[path]
-        if LICENSE_TEXT.match(path):
-            copyrights, licenses = [], []
-        else:
-            copyrights, licenses = tags(contents.get(path + ".license", data))
-            if not copyrights or not licenses:
+        copyrights, expressions, named = [], [], set()
+        if not LICENSE_TEXT.match(path):
+            copyrights, expressions, bad = tags(contents.get(path + ".license", data))
+            if not copyrights or not expressions:
                 unlicensed.append(path)
-        every_license += [e for e in licenses if e not in every_license]
+            wrong += ["%s: %s" % (path, line) for line in bad]
+            named = {n for e in expressions for n in licenses_in(e)}
+        every_expression += [e for e in expressions if e not in every_expression]
+        every_license |= named
         every_copyright += [c for c in copyrights if c not in every_copyright]
-        license = expression(licenses) if licenses else NOASSERTION
         files.append({
             "fileName": "./" + path,
             "SPDXID": "SPDXRef-File-" + hashlib.sha1(path.encode()).hexdigest(),
@@ -93,13 +141,17 @@ def main(tarball, name, output):
                 {"algorithm": "SHA1", "checksumValue": hashlib.sha1(data).hexdigest()},
                 {"algorithm": "SHA256", "checksumValue": hashlib.sha256(data).hexdigest()},
             ],
-            "licenseConcluded": license,
-            "licenseInfoInFiles": licenses or [NOASSERTION],
+            "licenseConcluded": expression(expressions) if expressions else NOASSERTION,
+            "licenseInfoInFiles": sorted(named) or [NOASSERTION],
             "copyrightText": "\n".join(copyrights) or NOASSERTION,
         })
     if unlicensed:
         sys.exit("spdx.py: these files in %s give no license or no copyright, in themselves or in "
                  "a <file>.license beside them:\n  %s" % (tarball, "\n  ".join(unlicensed)))
+    if wrong:
+        sys.exit("spdx.py: these license lines in %s hold no SPDX license expression (put what "
+                 "only mentions the tag between REUSE-IgnoreStart and REUSE-IgnoreEnd):\n  %s"
+                 % (tarball, "\n  ".join(wrong)))
 
     version = name[len("person-"):]
     sha256 = hashlib.sha256(whole).hexdigest()
@@ -116,7 +168,7 @@ def main(tarball, name, output):
         "documentNamespace": "https://spdx.org/spdxdocs/%s-%s" % (name, sha256),
         "creationInfo": {
             "created": created.strftime("%Y-%m-%dT%H:%M:%SZ"),
-            "creators": ["Organization: The person authors", "Tool: person-spdx.py"],
+            "creators": ["Organization: The person authors", "Tool: person-spdx.py-" + version],
         },
         "packages": [{
             "name": "person",
@@ -132,8 +184,8 @@ def main(tarball, name, output):
                 {"algorithm": "SHA1", "checksumValue": hashlib.sha1(whole).hexdigest()},
                 {"algorithm": "SHA256", "checksumValue": sha256},
             ],
-            "licenseConcluded": expression(sorted(every_license)),
-            "licenseDeclared": expression(sorted(every_license)),
+            "licenseConcluded": expression(sorted(every_expression)),
+            "licenseDeclared": expression(sorted(every_expression)),
             "licenseInfoFromFiles": sorted(every_license),
             "copyrightText": "\n".join(every_copyright),
         }],
@@ -143,15 +195,16 @@ def main(tarball, name, output):
         + [{"spdxElementId": package, "relationshipType": "CONTAINS",
             "relatedSpdxElement": f["SPDXID"]} for f in files],
     }
-    # Whole or not at all, and readable by all as the tarball is, whatever
-    # the umask.
+    # Whole or not at all, with the mode the umask gives, as the tarball's.
     folder = os.path.dirname(os.path.abspath(output))
     fd, temporary = tempfile.mkstemp(dir=folder, prefix=".spdx.")
     try:
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             json.dump(document, f, indent=2, ensure_ascii=False)
             f.write("\n")
-        os.chmod(temporary, 0o644)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)
         os.replace(temporary, output)
     except BaseException:
         os.unlink(temporary)

@@ -10,10 +10,8 @@
 # the ".license" file beside each, which holds its license and copyright.
 #   cmake -DFUZZER=prog -DCORPUS=dir -DWORK=dir -DFINDINGS=dir -DRUNS=n -P run.cmake
 file(REMOVE_RECURSE "${WORK}/corpus" "${WORK}/seeds")
-file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/seeds" "${FINDINGS}")
-file(GLOB seeds LIST_DIRECTORIES false "${CORPUS}/*")
-list(FILTER seeds EXCLUDE REGEX "\\.license$")
-file(COPY ${seeds} DESTINATION "${WORK}/seeds")
+file(MAKE_DIRECTORY "${WORK}/corpus" "${FINDINGS}")
+file(COPY "${CORPUS}/" DESTINATION "${WORK}/seeds" PATTERN "*.license" EXCLUDE)
 execute_process(
     COMMAND "${FUZZER}" -seed=1 -runs=${RUNS} -max_len=256 -print_final_stats=1
         "-artifact_prefix=${FINDINGS}/" "${WORK}/corpus" "${WORK}/seeds"
