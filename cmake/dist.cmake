@@ -55,7 +55,7 @@ file(REMOVE "${bill}" "${folder}/SHA256SUMS")
 set(ENV{GIT_CONFIG_NOSYSTEM} 1)
 set(ENV{GIT_CONFIG_GLOBAL} /dev/null)
 execute_process(COMMAND "${GIT}" -C "${SOURCE}" -c tar.umask=0022 -c core.autocrlf=false
-        -c core.eol=lf archive --format=tar.gz --prefix=${NAME}/ --output=${OUTPUT} HEAD
+        -c core.eol=lf archive --format=tar.gz "--prefix=${NAME}/" "--output=${OUTPUT}" HEAD
     COMMAND_ERROR_IS_FATAL ANY)
 # The bill's time is the commit's, as the tarball's files' are, whatever the
 # caller's SOURCE_DATE_EPOCH says.

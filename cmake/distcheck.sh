@@ -52,7 +52,13 @@ if [ "${1-}" = --in-tree ]; then
 fi
 
 tarball=$1 name=$2 signature=$3 key=${PERSON_PUBLIC_KEY-}
-bill=$(dirname "$tarball")/$name.spdx.json
+# The folder by parameter expansion: $(dirname) would drop a trailing line
+# break, and name another folder.
+case $tarball in
+*/*) folder=${tarball%/*} ;;
+*) folder=. ;;
+esac
+bill=$folder/$name.spdx.json
 work=$(mktemp -d "${TMPDIR:-/tmp}/person-distcheck.XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 if [ ! -f "$bill" ]; then
@@ -86,6 +92,11 @@ fi
 # Unpacked into a folder of its own, away from this script's files: what
 # the tarball holds cannot name them.
 mkdir "$work/unpacked"
+twice=$(tar -tzf "$tarball" | LC_ALL=C sort | uniq -d)
+if [ -n "$twice" ]; then
+    printf 'distcheck: %s holds these twice, of which the last would hide the first:\n%s\n' "$tarball" "$twice"
+    exit 1
+fi
 tar -xzf "$tarball" -C "$work/unpacked"
 src=$work/unpacked/$name
 if [ "$(ls -A "$work/unpacked")" != "$name" ] || [ ! -f "$src/CMakeLists.txt" ]; then
@@ -102,20 +113,25 @@ fi
 # The bill against the tarball and its tree, in the lines that sha1sum and
 # sha256sum write: its one package's sums are the tarball's, by its name,
 # and the files it lists, each with its own sums, are the tree's, no more
-# and no fewer. A sum that is not one, and a name that sha1sum would write
-# otherwise (with a line break or a backslash), would not make one line
-# each: they are refused.
+# and no fewer, as is the package's verification code, the SHA-1 of their
+# SHA-1s, sorted and joined. A sum that is not one, or is given twice, and a
+# name that sha1sum would write otherwise (with a line break or a
+# backslash), would not make one line each: they are refused.
 python3 - "$bill" "$work/bill" <<'END'
 import json, re, sys
 bill = json.load(open(sys.argv[1], encoding="utf-8"))
 if len(bill["packages"]) != 1:
     sys.exit("distcheck: %s describes %d packages, not one" % (sys.argv[1], len(bill["packages"])))
+with open(sys.argv[2] + ".code", "w", encoding="utf-8") as out:
+    code = bill["packages"][0]["packageVerificationCode"]["packageVerificationCodeValue"]
+    out.write("verification code %s\n" % code)
 for algorithm, digits in ("SHA1", 40), ("SHA256", 64):
     with open(sys.argv[2] + "." + algorithm, "w", encoding="utf-8") as out:
         for element in bill["packages"] + bill["files"]:
             sums = {c["algorithm"]: c["checksumValue"] for c in element["checksums"]}
             name = element.get("fileName", element.get("packageFileName"))
-            if not re.fullmatch("[0-9a-f]{%d}" % digits, sums.get(algorithm, "")) \
+            if len(sums) != len(element["checksums"]) \
+                    or not re.fullmatch("[0-9a-f]{%d}" % digits, sums.get(algorithm, "")) \
                     or not isinstance(name, str) or re.search(r"[\n\r\\]", name):
                 sys.exit("distcheck: %s: no %s sum, or a name no sum line can hold: %r"
                          % (sys.argv[1], algorithm, name))
@@ -123,14 +139,19 @@ for algorithm, digits in ("SHA1", 40), ("SHA256", 64):
 END
 for algorithm in SHA1:sha1sum SHA256:sha256sum; do
     sum=${algorithm#*:} algorithm=${algorithm%:*}
-    (cd "$src" && find . -type f -exec "$sum" {} + | LC_ALL=C sort -k 2) >"$work/tree.$algorithm"
+    # A file that cannot be read fails the run here, not in a pipe.
+    (cd "$src" && find . -type f -exec "$sum" {} +) >"$work/tree.unsorted"
+    LC_ALL=C sort -k 2 "$work/tree.unsorted" >"$work/tree.$algorithm"
     if ! tail -n +2 "$work/bill.$algorithm" | LC_ALL=C sort -k 2 | diff -u "$work/tree.$algorithm" -; then
         echo "distcheck: $bill does not list the files of $tarball with their $algorithm sums (above: - the tarball's, + the bill's)"
         exit 1
     fi
     head -n 1 "$work/bill.$algorithm" >>"$work/bill.package"
-    (cd "$(dirname "$tarball")" && "$sum" "$(basename "$tarball")") >>"$work/tarball"
+    (cd "$folder" && "$sum" "${tarball##*/}") >>"$work/tarball"
 done
+code=$(cut -d ' ' -f 1 "$work/tree.SHA1" | LC_ALL=C sort | tr -d '\n' | sha1sum | cut -d ' ' -f 1)
+echo "verification code $code" >>"$work/tarball"
+cat "$work/bill.code" >>"$work/bill.package"
 if ! diff -u "$work/tarball" "$work/bill.package"; then
     echo "distcheck: $bill describes another tarball than $tarball (above: - this one, + the bill's)"
     exit 1

@@ -39,8 +39,10 @@ TAG = re.compile(r"SPDX-(FileCopyrightText|License-Identifier):[ \t]+(.*)")
 IGNORED = re.compile(r"REUSE-IgnoreStart.*?(?:REUSE-IgnoreEnd|\Z)", re.DOTALL)
 # REUSE-IgnoreEnd
 # What may close a comment or an attribute after a tag's value: C's, XML's,
-# OCaml's, Haskell's, templates', and a quote.
-CLOSING = re.compile(r"(?:\s|\*/|-->|\*\)|-\}|#\}|%>|[\"']\s*/?>|[\"'])*$")
+# OCaml's, Haskell's, templates', an attribute's quote and tag end. A bare
+# quote is not among them: a tag in a string is code, not a license.
+CLOSING = ("*/", "-->", "*)", "-}", "#}", "%>")
+ATTRIBUTE_END = re.compile(r"[\"']\s*/?>$")
 TOKEN = re.compile(r"\(|\)|[A-Za-z0-9][A-Za-z0-9.+-]*")
 OPERATORS = {"AND", "OR", "WITH"}
 PARENTHESES = {"(", ")"}
@@ -78,16 +80,32 @@ def licenses_in(value):
     return named if not want_license and not depth else None
 
 
+def unclosed(value):
+    """VALUE less the comment's or attribute's end after it, and with its
+    spaces made one."""
+    value = " ".join(value.split())
+    while True:
+        end = ATTRIBUTE_END.search(value)
+        closing = next((c for c in CLOSING if value.endswith(c)), None)
+        if end:
+            value = value[:end.start()].rstrip()
+        elif closing:
+            value = value[:-len(closing)].rstrip()
+        else:
+            return value
+
+
 def tags(data):
     """The copyright lines and license expressions that DATA gives, and the
     license lines that hold no expression."""
     text = IGNORED.sub("", data.decode("utf-8", "replace"))
     found = {"FileCopyrightText": [], "License-Identifier": [], "wrong": []}
-    for line in text.splitlines():
+    # Lines end at a line feed alone, as REUSE reads them.
+    for line in text.split("\n"):
         match = TAG.search(line)
         if not match:
             continue
-        tag, value = match.group(1), CLOSING.sub("", match.group(2))
+        tag, value = match.group(1), unclosed(match.group(2))
         if tag == "License-Identifier" and licenses_in(value) is None:
             tag = "wrong"
             value = line.strip()
@@ -118,7 +136,13 @@ def main(tarball, name, output):
             path = member.name
             if not path.startswith(name + "/") or not member.isreg():
                 sys.exit("spdx.py: %s holds %s, which is no file under %s/" % (tarball, path, name))
+            if path[len(name) + 1:] in contents:
+                sys.exit("spdx.py: %s holds %s twice" % (tarball, path))
             contents[path[len(name) + 1:]] = archive.extractfile(member).read()
+    # As REUSE asks, each license and exception named has its text in
+    # LICENSES/; those texts are also what a LicenseRef- is defined by.
+    texts = {m.group(1): path for path in contents
+             for m in [re.fullmatch(r"LICENSES/([^/]+)\.txt", path)] if m}
 
     files, unlicensed, wrong = [], [], []
     every_expression, every_license, every_copyright = [], set(), []
@@ -131,6 +155,8 @@ def main(tarball, name, output):
                 unlicensed.append(path)
             wrong += ["%s: %s" % (path, line) for line in bad]
             named = {n for e in expressions for n in licenses_in(e)}
+            wrong += ["%s: %s, whose text is not in LICENSES/" % (path, i) for i in
+                      sorted({i for n in named for i in n.split(" WITH ")} - set(texts))]
         every_expression += [e for e in expressions if e not in every_expression]
         every_license |= named
         every_copyright += [c for c in copyrights if c not in every_copyright]
@@ -145,13 +171,13 @@ def main(tarball, name, output):
             "licenseInfoInFiles": sorted(named) or [NOASSERTION],
             "copyrightText": "\n".join(copyrights) or NOASSERTION,
         })
+    if wrong:
+        sys.exit("spdx.py: these license lines in %s hold no SPDX license expression whose "
+                 "licenses' texts are in LICENSES/ (put what only mentions the tag between "
+                 "REUSE-IgnoreStart and REUSE-IgnoreEnd):\n  %s" % (tarball, "\n  ".join(wrong)))
     if unlicensed:
         sys.exit("spdx.py: these files in %s give no license or no copyright, in themselves or in "
                  "a <file>.license beside them:\n  %s" % (tarball, "\n  ".join(unlicensed)))
-    if wrong:
-        sys.exit("spdx.py: these license lines in %s hold no SPDX license expression (put what "
-                 "only mentions the tag between REUSE-IgnoreStart and REUSE-IgnoreEnd):\n  %s"
-                 % (tarball, "\n  ".join(wrong)))
 
     version = name[len("person-"):]
     sha256 = hashlib.sha256(whole).hexdigest()
@@ -195,6 +221,10 @@ def main(tarball, name, output):
         + [{"spdxElementId": package, "relationshipType": "CONTAINS",
             "relatedSpdxElement": f["SPDXID"]} for f in files],
     }
+    extracted = [{"licenseId": i, "extractedText": contents[texts[i]].decode("utf-8", "replace")}
+                 for i in sorted(texts) if i.startswith("LicenseRef-")]
+    if extracted:
+        document["hasExtractedLicensingInfos"] = extracted
     # Whole or not at all, with the mode the umask gives, as the tarball's.
     folder = os.path.dirname(os.path.abspath(output))
     fd, temporary = tempfile.mkstemp(dir=folder, prefix=".spdx.")

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
@@ -23,7 +24,11 @@ int main(int argc, char **argv)
         const std::filesystem::path arg = argv[i];
         if (std::filesystem::is_directory(arg)) {
             for (const auto &e : std::filesystem::directory_iterator(arg)) {
-                if (e.is_regular_file() && e.path().extension() != ".license") {
+                const std::string name = e.path().filename().string();
+                const std::string sidecar = ".license";
+                if (e.is_regular_file() &&
+                    (name.size() < sidecar.size() ||
+                     name.compare(name.size() - sidecar.size(), sidecar.size(), sidecar) != 0)) {
                     inputs.insert(e.path());
                 }
             }
