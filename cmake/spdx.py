@@ -18,7 +18,7 @@ A file's license and copyright are read from its SPDX-License-Identifier
 and SPDX-FileCopyrightText lines, less what REUSE-IgnoreStart and
 REUSE-IgnoreEnd enclose, or from the file beside it named <file>.license
 when there is one, as REUSE reads them; `reuse lint` in CI is what holds the
-tree to the REUSE specification as a whole. The run fails, naming the file,
+tree to REUSE's rules as a whole. The run fails, naming the file,
 where a file gives no license or no copyright, and where what follows a
 license tag, less a comment's end, is no SPDX license expression: the bill
 says nothing it has to guess. The license texts themselves (LICENSE, and
