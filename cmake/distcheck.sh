@@ -122,36 +122,36 @@ import json, re, sys
 bill = json.load(open(sys.argv[1], encoding="utf-8"))
 if len(bill["packages"]) != 1:
     sys.exit("distcheck: %s describes %d packages, not one" % (sys.argv[1], len(bill["packages"])))
-with open(sys.argv[2] + ".code", "w", encoding="utf-8") as out:
-    code = bill["packages"][0]["packageVerificationCode"]["packageVerificationCodeValue"]
-    out.write("verification code %s\n" % code)
-for algorithm, digits in ("SHA1", 40), ("SHA256", 64):
-    with open(sys.argv[2] + "." + algorithm, "w", encoding="utf-8") as out:
-        for element in bill["packages"] + bill["files"]:
-            sums = {c["algorithm"]: c["checksumValue"] for c in element["checksums"]}
-            name = element.get("fileName", element.get("packageFileName"))
-            if len(sums) != len(element["checksums"]) \
-                    or not re.fullmatch("[0-9a-f]{%d}" % digits, sums.get(algorithm, "")) \
-                    or not isinstance(name, str) or re.search(r"[\n\r\\]", name):
-                sys.exit("distcheck: %s: no %s sum, or a name no sum line can hold: %r"
-                         % (sys.argv[1], algorithm, name))
-            out.write("%s  %s\n" % (sums[algorithm], name))
+package = bill["packages"][0]
+with open(sys.argv[2] + ".package", "w", encoding="utf-8") as lines:
+    for algorithm, digits in ("SHA1", 40), ("SHA256", 64):
+        with open(sys.argv[2] + "." + algorithm, "w", encoding="utf-8") as out:
+            for element in [package] + bill["files"]:
+                sums = {c["algorithm"]: c["checksumValue"] for c in element["checksums"]}
+                name = element.get("fileName", element.get("packageFileName"))
+                if len(sums) != len(element["checksums"]) \
+                        or not re.fullmatch("[0-9a-f]{%d}" % digits, sums.get(algorithm, "")) \
+                        or not isinstance(name, str) or re.search(r"[\n\r\\]", name):
+                    sys.exit("distcheck: %s: no %s sum, or a name no sum line can hold: %r"
+                             % (sys.argv[1], algorithm, name))
+                line = "%s  %s\n" % (sums[algorithm], name)
+                (lines if element is package else out).write(line)
+    code = package["packageVerificationCode"]["packageVerificationCodeValue"]
+    lines.write("verification code %s\n" % code)
 END
 for algorithm in SHA1:sha1sum SHA256:sha256sum; do
     sum=${algorithm#*:} algorithm=${algorithm%:*}
     # A file that cannot be read fails the run here, not in a pipe.
     (cd "$src" && find . -type f -exec "$sum" {} +) >"$work/tree.unsorted"
     LC_ALL=C sort -k 2 "$work/tree.unsorted" >"$work/tree.$algorithm"
-    if ! tail -n +2 "$work/bill.$algorithm" | LC_ALL=C sort -k 2 | diff -u "$work/tree.$algorithm" -; then
+    if ! LC_ALL=C sort -k 2 "$work/bill.$algorithm" | diff -u "$work/tree.$algorithm" -; then
         echo "distcheck: $bill does not list the files of $tarball with their $algorithm sums (above: - the tarball's, + the bill's)"
         exit 1
     fi
-    head -n 1 "$work/bill.$algorithm" >>"$work/bill.package"
     (cd "$folder" && "$sum" "${tarball##*/}") >>"$work/tarball"
 done
 code=$(cut -d ' ' -f 1 "$work/tree.SHA1" | LC_ALL=C sort | tr -d '\n' | sha1sum | cut -d ' ' -f 1)
 echo "verification code $code" >>"$work/tarball"
-cat "$work/bill.code" >>"$work/bill.package"
 if ! diff -u "$work/tarball" "$work/bill.package"; then
     echo "distcheck: $bill describes another tarball than $tarball (above: - this one, + the bill's)"
     exit 1
