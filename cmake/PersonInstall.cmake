@@ -23,6 +23,26 @@ if(NOT DEFINED CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS)
         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
 
+set(person_kind static)
+if(person_shared_library)
+    set(person_kind shared)
+endif()
+
+# Builds of either kind and of any configuration may install into one
+# prefix, and each install writes a targets file of its kind and
+# configuration, personTargets-<kind>-<config>.cmake. What one uninstall
+# leaves because another install there still needs it, as PATTERN=KEEP
+# pairs, the first whose pattern a file matches: the file stays while a
+# file that KEEP matches is there that its own install did not write. Its
+# own configuration's targets file goes; the kind's targets file and its
+# library stay while another configuration of the kind is installed; and
+# the rest, which every install writes, while any other install is.
+set(person_targets ${person_package_dir}/personTargets)
+set(person_install_keeps
+    "${person_targets}-${person_kind}-*.cmake="
+    "${person_targets}-${person_kind}.cmake=${person_targets}-${person_kind}-*.cmake"
+    "${CMAKE_INSTALL_LIBDIR}/libperson*=${person_targets}-${person_kind}-*.cmake"
+    "*=${person_targets}-*.cmake")
 if(person_top_level)
     include(${CMAKE_CURRENT_LIST_DIR}/PersonUninstall.cmake)
     install(TARGETS person_program COMPONENT program)
@@ -32,12 +52,6 @@ install(TARGETS person_record EXPORT personTargets
     LIBRARY COMPONENT library NAMELINK_COMPONENT development
     RUNTIME COMPONENT library
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/person COMPONENT development)
-set(person_kind static)
-set(person_other_kind shared)
-if(person_shared_library)
-    set(person_kind shared)
-    set(person_other_kind static)
-endif()
 install(EXPORT personTargets NAMESPACE person:: DESTINATION ${person_package_dir}
     FILE personTargets-${person_kind}.cmake COMPONENT development)
 configure_package_config_file(cmake/personConfig.cmake.in personConfig.cmake
@@ -95,19 +109,6 @@ install(CODE "${person_pc_code}" COMPONENT development)
 set(person_suppressions_dir ${CMAKE_INSTALL_DATADIR}/person)
 install(FILES tests/lsan.supp tests/valgrind.supp DESTINATION ${person_suppressions_dir}
     COMPONENT development)
-
-# What both kinds install alike, which the uninstall target (top level
-# only) leaves while the other kind's targets file is there.
-if(person_top_level)
-    foreach(file "${CMAKE_INSTALL_INCLUDEDIR}/person/person.h"
-            "${person_package_dir}/personConfig.cmake"
-            "${person_package_dir}/personConfigVersion.cmake"
-            "${CMAKE_INSTALL_LIBDIR}/pkgconfig/person.pc" "${person_suppressions_dir}/lsan.supp"
-            "${person_suppressions_dir}/valgrind.supp")
-        person_uninstall_keeps("${file}"
-            "${person_package_dir}/personTargets-${person_other_kind}.cmake")
-    endforeach()
-endif()
 
 # The manual page, as written: a distribution's tools compress it
 # (dh_compress, rpm's brp-compress, makepkg), and man reads it either way.

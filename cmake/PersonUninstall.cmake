@@ -3,58 +3,86 @@
 
 # `cmake --build <build> --target uninstall` removes what this build's
 # installs wrote, where they wrote it, and the folders they created, once
-# empty (uninstall.py). Each install records that itself
-# (install_record.cmake), in person_install_record in the build folder, or
-# in the file PERSON_INSTALL_RECORD names, at install and uninstall alike:
-# its first rule, before anything is written, records what it is about to
-# write, and its last confirms it. Both run in every component's install.
-# Included before any other install rule.
-#
-# The uninstall needs Python 3, for the system calls that remove a file
-# relative to a folder held open; the install needs nothing but CMake. A
-# Windows build is installed from its ZIP archive instead, whose staging
-# install must not replace the record.
-
-# The uninstall leaves FILE while WHILE, another install's file, is there:
-# both relative to the prefix.
-function(person_uninstall_keeps file while)
-    set_property(GLOBAL APPEND PROPERTY person_uninstall_keeps "[==[${file}]==]"
-        "[==[${while}]==]")
-endfunction()
-
+# empty. Each install writes an install log of that, person_install_log in
+# the build folder, or the file PERSON_INSTALL_LOG names (or its old name,
+# PERSON_INSTALL_RECORD), at install and uninstall alike: the install's
+# first rule, before anything is written, logs what the install is about to
+# write, and its last confirms it; both run in every component's install.
+# The log is install_log.py's alone, which writes, reads and checks it; what
+# the install copies, where and with which modes, stays CMake's. Without
+# Python 3 the install writes no log, saying so, and the uninstall cannot
+# run. Included before any other install rule, with person_install_keeps
+# set (PersonInstall.cmake). A Windows build is installed from its ZIP
+# archive instead, whose staging install writes no log.
 if(WIN32 OR NOT CMAKE_HOST_UNIX)
     return()
 endif()
 
-set(person_install_record ${PROJECT_BINARY_DIR}/person_install_record)
-# The rehearsal runs this folder's install script again, with the same
-# settings, and skips these two rules.
+find_package(Python3 3.7 COMPONENTS Interpreter QUIET)
+if(NOT Python3_Interpreter_FOUND)
+    install(CODE [[message(STATUS "No install log: it needs Python 3 (Debian's python3), which this build did not find, so its uninstall target cannot remove this install")]]
+        ALL_COMPONENTS)
+    add_custom_target(uninstall
+        COMMAND ${CMAKE_COMMAND} -E echo "The uninstall needs Python 3 (Debian's python3) and the install log that an install writes only where Python 3 is. Install python3, configure this build again, install again, then uninstall. Nothing was removed."
+        COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+    return()
+endif()
+
+# The words of the log's command, each a bracket argument in the install
+# script, so that no byte of a path is read as syntax there.
+set(person_install_log ${PROJECT_BINARY_DIR}/person_install_log)
+set(person_log "")
+foreach(word ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/install_log.py STEP
+        ${person_install_log} ${PROJECT_BINARY_DIR})
+    string(APPEND person_log " [==[${word}]==]")
+endforeach()
+set(person_keeps "")
+foreach(keep IN LISTS person_install_keeps)
+    string(APPEND person_keeps " [==[${keep}]==]")
+endforeach()
+# The rehearsal, which begin runs into a scratch DESTDIR, is this folder's
+# install script with the same settings, and skips both rules. The lock is
+# held until the install ends, however it ends.
+string(REPLACE STEP lock person_log_lock "${person_log}")
+string(REPLACE STEP begin person_log_begin "${person_log}")
 install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
-    include([==[${CMAKE_CURRENT_LIST_DIR}/install_record.cmake]==])
-    person_install_begin([==[${person_install_record}]==]
-        [==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==])
+    execute_process(COMMAND ${person_log_lock} OUTPUT_VARIABLE lock RESULT_VARIABLE failed)
+    if(NOT failed)
+        string(REGEX REPLACE \"\\n$\" \"\" lock \"\${lock}\")
+        file(LOCK \"\${lock}\" GUARD PROCESS TIMEOUT 60 RESULT_VARIABLE failed)
+    endif()
+    if(NOT failed)
+        execute_process(COMMAND ${person_log_begin} \"\${CMAKE_COMMAND}\" ${person_keeps} --
+            \"-DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\"
+            \"-DCMAKE_INSTALL_CONFIG_NAME=\${CMAKE_INSTALL_CONFIG_NAME}\"
+            \"-DCMAKE_INSTALL_COMPONENT=\${CMAKE_INSTALL_COMPONENT}\"
+            \"-DCMAKE_INSTALL_DO_STRIP=\${CMAKE_INSTALL_DO_STRIP}\"
+            \"-DCMAKE_INSTALL_LOCAL_ONLY=\${CMAKE_INSTALL_LOCAL_ONLY}\"
+            -P [==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==] RESULT_VARIABLE failed)
+    endif()
+    if(failed)
+        message(FATAL_ERROR \"Nothing was installed (\${failed}).\")
+    endif()
+    # Every later rule writes its files again, even those CMake would skip
+    # as up to date (its test is their time alone), so that they hold what
+    # the log says.
+    set(ENV{CMAKE_INSTALL_ALWAYS} 1)
 endif()" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.
 # A rehearsal ends there, before CMake writes its list of what it installed.
-function(person_install_record_last)
-    get_property(keeps GLOBAL PROPERTY person_uninstall_keeps)
-    list(JOIN keeps " " keeps)
+function(person_install_log_last)
+    string(REPLACE STEP end end "${person_log}")
     install(CODE "if(DEFINED ENV{PERSON_INSTALL_REHEARSAL})
-    include([==[${CMAKE_CURRENT_FUNCTION_LIST_DIR}/install_record.cmake]==])
-    person_install_rehearsed()
     return()
 endif()
-person_install_end(${keeps})" ALL_COMPONENTS)
+execute_process(COMMAND ${end} RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR \"The install is whole, but its log could not be completed (\${failed}).\")
+endif()" ALL_COMPONENTS)
 endfunction()
-cmake_language(DEFER CALL person_install_record_last)
+cmake_language(DEFER CALL person_install_log_last)
 
-find_package(Python3 3.7 COMPONENTS Interpreter QUIET)
-if(Python3_Interpreter_FOUND)
-    set(person_uninstall_command ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/uninstall.py
-        ${person_install_record})
-else()
-    set(person_uninstall_command ${CMAKE_COMMAND} -E echo
-        "The uninstall needs Python 3 (Debian's python3); install it, then configure this build again. Nothing was removed."
-        COMMAND ${CMAKE_COMMAND} -E false)
-endif()
-add_custom_target(uninstall COMMAND ${person_uninstall_command} VERBATIM)
+add_custom_target(uninstall
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/install_log.py uninstall
+        ${person_install_log} ${PROJECT_BINARY_DIR}
+    VERBATIM)

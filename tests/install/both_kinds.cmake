@@ -7,7 +7,10 @@
 # it says nothing), an unknown component is refused, naming the known ones,
 # and so is a second find_package for the other kind,
 # and once the other kind is uninstalled, this kind's package still serves
-# while the other kind is refused as not installed.
+# while the other kind is refused as not installed. Each uninstall leaves
+# what the other install still needs, and this one's also the program that
+# the other wrote over it: the other's uninstall, run again, removes that,
+# and this one's, again, the folders it made.
 #   cmake -DBUILD=dir -DCONFIG=cfg -DSOURCE=dir -DSCRATCH=dir -DCTEST=ctest
 #         -DKIND=static|shared -DGENERATOR=name -DMAKE_PROGRAM=file
 #         -DCONSUMER=dir "-DARGS=consumer options" "-DFIND=find options"
@@ -18,7 +21,7 @@
 # With MESON, README's Meson ways (dependency('person'), static: true, and,
 # with MESON_CMAKE, method: 'cmake' with each component) each link the kind
 # README says.
-# This build's record is the one PERSON_INSTALL_RECORD names, and it is
+# This build's install log is the one PERSON_INSTALL_LOG names, and it is
 # uninstalled by the target's script, run as the target runs it, not by a
 # second build in its tree.
 file(REMOVE_RECURSE "${SCRATCH}")
@@ -46,7 +49,7 @@ run("${CMAKE_COMMAND}" -S "${SOURCE}" -B "${other_build}" ${ARGS} ${FOLDERS}
 run("${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}")
 run("${CMAKE_COMMAND}" -E env --unset=DESTDIR
     "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" --config "${CONFIG}")
-run("${CMAKE_COMMAND}" -E env --unset=DESTDIR --unset=PERSON_INSTALL_RECORD
+run("${CMAKE_COMMAND}" -E env --unset=DESTDIR --unset=PERSON_INSTALL_LOG
     "${CMAKE_COMMAND}" --install "${other_build}" --prefix "${prefix}" --config "${CONFIG}")
 
 # A consumer, configured with the options given, must build and run.
@@ -84,13 +87,18 @@ if(MESON)
     endforeach()
 endif()
 
-run("${CMAKE_COMMAND}" -E env --unset=PERSON_INSTALL_RECORD
+set(uninstall_other "${CMAKE_COMMAND}" -E env --unset=PERSON_INSTALL_LOG
     "${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
+set(uninstall_this "${PYTHON}" "${SOURCE}/cmake/install_log.py" uninstall
+    "${BUILD}/person_install_log" "${BUILD}")
+run(${uninstall_other})
 consumer(-DPERSON_COMPONENTS=${KIND} -DPERSON_EXPECTED_TYPE=${type})
 consumer(-DPERSON_EXPECTED_TYPE=${type} -Dperson_SHARED_LIBS=${other_shared})
 consumer(-DPERSON_REFUSED_COMPONENT=${other} "-DPERSON_REFUSED_SAYING=${other} libperson is not installed")
 
-run("${PYTHON}" "${SOURCE}/cmake/uninstall.py" "${BUILD}/person_install_record")
+run(${uninstall_this})
+run(${uninstall_other})
+run(${uninstall_this})
 if(EXISTS "${prefix}")
     file(GLOB_RECURSE left "${prefix}/*")
     message(FATAL_ERROR "left in the prefix after both uninstalls: ${left}")

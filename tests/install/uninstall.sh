@@ -7,12 +7,14 @@
 # link), by the uninstall target, or home-local, a ~/.local that does not
 # exist yet, by the target's script run with PYTHON, as the target runs it.
 # The install's files and the folders it made go; what was there before
-# stays. The record is the one PERSON_INSTALL_RECORD names.
-#   uninstall.sh BUILD_DIR CONFIG PREFIX KIND LIBDIR PYTHON
+# stays, and so does nothing beside the install log, the one that
+# PERSON_INSTALL_LOG names, or PERSON_INSTALL_RECORD, its old name.
+#   uninstall.sh BUILD_DIR CONFIG PREFIX KIND LIBDIR PYTHON OTHER_BUILD
 set -eu
 build=$1 config=$2 prefix=$3 kind=$4 python=$6
 source=$(cd "$(dirname "$0")/../.." && pwd)
-rm -rf "$prefix" "$PERSON_INSTALL_RECORD"
+log=${PERSON_INSTALL_LOG:-$PERSON_INSTALL_RECORD}
+rm -rf "$prefix" "$log" "$log.lock"
 case $kind in
 usr-local)
     mkdir -p "$prefix"
@@ -31,7 +33,8 @@ cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 if [ "$kind" = usr-local ]; then
     cmake --build "$build" --config "$config" --target uninstall >/dev/null
 else
-    "$python" "$source/cmake/uninstall.py" "$build/person_install_record" >/dev/null
+    "$python" "$source/cmake/install_log.py" uninstall "$build/person_install_log" "$build" \
+        >/dev/null
 fi
 after=$(contents)
 if [ "$before" != "$after" ]; then
@@ -40,3 +43,6 @@ if [ "$before" != "$after" ]; then
     printf '%s\n' "$after" | diff "$prefix.before" - || true
     exit 1
 fi
+for file in "$log" "$log".*; do
+    [ ! -e "$file" ] || { echo "left beside the install log: $file"; exit 1; }
+done
