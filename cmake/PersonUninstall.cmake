@@ -19,7 +19,16 @@ if(WIN32 OR NOT CMAKE_HOST_UNIX)
 endif()
 
 find_package(Python3 3.7 COMPONENTS Interpreter QUIET)
-if(NOT Python3_Interpreter_FOUND)
+if(Python3_Interpreter_FOUND)
+    # The interpreter itself, not a launcher in front of it (pyenv's shims
+    # start another interpreter first, several times longer than the log's
+    # own work), as every install starts it three times.
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+        OUTPUT_VARIABLE person_python OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed OR NOT IS_ABSOLUTE "${person_python}")
+        set(person_python ${Python3_EXECUTABLE})
+    endif()
+else()
     install(CODE [[message(STATUS "No install log: it needs Python 3 (Debian's python3), which this build did not find, so its uninstall target cannot remove this install")]]
         ALL_COMPONENTS)
     add_custom_target(uninstall
@@ -32,7 +41,9 @@ endif()
 # script, so that no byte of a path is read as syntax there.
 set(person_install_log ${PROJECT_BINARY_DIR}/person_install_log)
 set(person_log "")
-foreach(word ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/install_log.py STEP
+# Isolated (-I -S): no variable of the caller's environment, nor any
+# package of the user's, is read by what root may run.
+foreach(word ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py STEP
         ${person_install_log} ${PROJECT_BINARY_DIR})
     string(APPEND person_log " [==[${word}]==]")
 endforeach()
@@ -83,6 +94,6 @@ endfunction()
 cmake_language(DEFER CALL person_install_log_last)
 
 add_custom_target(uninstall
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/install_log.py uninstall
+    COMMAND ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py uninstall
         ${person_install_log} ${PROJECT_BINARY_DIR}
     VERBATIM)

@@ -514,7 +514,8 @@ class Uninstall:
         try:
             fd = open_real(real)
         except OSError:
-            raise moved(path, real) from None
+            # Removed meanwhile (by another uninstall of the prefix), or moved.
+            raise (moved(path, real) if os.path.lexists(path) else Gone(far=True)) from None
         if not same(os.fstat(fd), seen):
             os.close(fd)
             raise moved(path, real)
@@ -527,8 +528,8 @@ class Uninstall:
         try:
             if not same(os.stat(path), os.fstat(fd)):
                 raise moved(path, real)
-        except OSError:
-            raise moved(path, real) from None
+        except OSError as e:
+            raise (Gone(far=True) if e.errno == errno.ENOENT else moved(path, real)) from None
         try:
             now = os.stat(name, dir_fd=fd, follow_symlinks=False)
         except OSError as e:

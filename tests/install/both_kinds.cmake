@@ -89,7 +89,7 @@ endif()
 
 set(uninstall_other "${CMAKE_COMMAND}" -E env --unset=PERSON_INSTALL_LOG
     "${CMAKE_COMMAND}" --build "${other_build}" --config "${CONFIG}" --target uninstall)
-set(uninstall_this "${PYTHON}" "${SOURCE}/cmake/install_log.py" uninstall
+set(uninstall_this "${PYTHON}" -I -S "${SOURCE}/cmake/install_log.py" uninstall
     "${BUILD}/person_install_log" "${BUILD}")
 run(${uninstall_other})
 consumer(-DPERSON_COMPONENTS=${KIND} -DPERSON_EXPECTED_TYPE=${type})

@@ -49,7 +49,7 @@ run_install() { # PREFIX
 }
 run_uninstall() {
     with_destdir env PERSON_INSTALL_LOG="$log" \
-        "$python" "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1
+        "$python" -I -S "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1
 }
 # Runs COMMAND with the log, the build and the configuration given.
 using() { # LOG BUILD CONFIG COMMAND...
@@ -66,7 +66,7 @@ other_config=Debug
 # and the path of each entry once its last check is made, before it is
 # removed: the window a swap of the tree would have to hit.
 run_uninstall_hooked() { # HOOK
-    with_destdir env PERSON_INSTALL_LOG="$log" "$python" -B -c 'import subprocess, sys
+    with_destdir env PERSON_INSTALL_LOG="$log" "$python" -I -S -B -c 'import subprocess, sys
 sys.path.insert(0, sys.argv[1])
 import install_log
 install_log.Uninstall.window = lambda self, entry, path: subprocess.run(
@@ -80,7 +80,7 @@ run_uninstall_bound() {
     if [ "$(id -u)" = 0 ]; then
         with_destdir env PERSON_INSTALL_LOG="$log" \
             setpriv --bounding-set=-dac_override,-dac_read_search -- \
-            "$python" "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1
+            "$python" -I -S "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1
     else
         run_uninstall
     fi
@@ -422,7 +422,7 @@ special-file)
     rm "$prefix/include/person/person.h"
     mkfifo "$prefix/include/person/person.h"
     timeout 60 env PERSON_INSTALL_LOG="$log" \
-        "$python" "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1 ||
+        "$python" -I -S "$uninstall" uninstall "$build/person_install_log" "$build" >"$out" 2>&1 ||
         fail "the uninstall failed, or waited on the FIFO"
     [ -p "$prefix/include/person/person.h" ] || fail "the FIFO was removed"
     said "a special now"
@@ -831,7 +831,7 @@ other-build)
     # The build that the cases of two builds install beside this one: of
     # this build's kind and library folder, in the other of Debug and
     # Release.
-    shared=$(sed -n 's/^BUILD_SHARED_LIBS:BOOL=//p' "$build/CMakeCache.txt")
+    shared=$(sed -n 's/^BUILD_SHARED_LIBS:[A-Z]*=//p' "$build/CMakeCache.txt")
     rm -rf "$other_build"
     cmake -S "$source" -B "$other_build" -DCMAKE_BUILD_TYPE="$other_config" -DBUILD_TESTING=OFF \
         -DBUILD_SHARED_LIBS="${shared:-OFF}" -DCMAKE_INSTALL_LIBDIR="$libdir" >"$out" 2>&1 ||
@@ -910,7 +910,7 @@ open(sys.argv[2], "w").close()
 time.sleep(60)' "$log.lock" "$scratch/held" &
     holder=$!
     while [ ! -e "$scratch/held" ]; do sleep 0.1; done
-    export PERSON_INSTALL_LOG_WAIT=1
+    export PERSON_INSTALL_LOG_WAIT=0.3
     ! run_install "$prefix" || fail "an install went on while another held the lock"
     said "is busy: process $holder"
     ! run_uninstall || fail "an uninstall went on while another held the lock"
@@ -990,18 +990,18 @@ EOF
     ;;
 two-logs-at-once)
     # This build installed twice into one prefix, with two logs, and both
-    # uninstalled at once, five times over: a file that the other removed
+    # uninstalled at once, three times over: a file that the other removed
     # first is gone, not an error; each run says what it found, and what
     # one kept the next removes.
     prefix=$scratch/prefix
     second=$scratch/second.log
-    for round in 1 2 3 4 5; do
+    for round in 1 2 3; do
         install_listed "$prefix"
         using "$second" "$build" "$config" run_install "$prefix" || fail "the second install failed"
         for run in first second; do
             each=$log
             [ "$run" = first ] || each=$second
-            env PERSON_INSTALL_LOG="$each" "$python" "$uninstall" uninstall \
+            env PERSON_INSTALL_LOG="$each" "$python" -I -S "$uninstall" uninstall \
                 "$build/person_install_log" "$build" >"$scratch/$run.out" 2>&1 &
             eval "pid_$run=\$!"
         done

@@ -33,7 +33,7 @@ cmake --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 if [ "$kind" = usr-local ]; then
     cmake --build "$build" --config "$config" --target uninstall >/dev/null
 else
-    "$python" "$source/cmake/install_log.py" uninstall "$build/person_install_log" "$build" \
+    "$python" -I -S "$source/cmake/install_log.py" uninstall "$build/person_install_log" "$build" \
         >/dev/null
 fi
 after=$(contents)
