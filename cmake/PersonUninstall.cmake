@@ -37,25 +37,33 @@ else()
     return()
 endif()
 
-# The words of the log's command, each a bracket argument in the install
-# script, so that no byte of a path is read as syntax there.
+# Sets OUT to WORDS, each a bracket argument of a level that none of its
+# bytes closes, so that no byte of a path is read as syntax in the install
+# script.
+function(person_bracketed out)
+    set(text "")
+    foreach(word IN LISTS ARGN)
+        set(level "")
+        while("${word}]" MATCHES "]${level}]")
+            string(APPEND level "=")
+        endwhile()
+        string(APPEND text " [${level}[${word}]${level}]")
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 set(person_install_log ${PROJECT_BINARY_DIR}/person_install_log)
-set(person_log "")
 # Isolated (-I -S): no variable of the caller's environment, nor any
 # package of the user's, is read by what root may run.
-foreach(word ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py STEP
-        ${person_install_log} ${PROJECT_BINARY_DIR})
-    string(APPEND person_log " [==[${word}]==]")
+set(person_log ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py)
+foreach(step lock begin end)
+    person_bracketed(person_log_${step} ${person_log} ${step} ${person_install_log}
+        ${PROJECT_BINARY_DIR})
 endforeach()
-set(person_keeps "")
-foreach(keep IN LISTS person_install_keeps)
-    string(APPEND person_keeps " [==[${keep}]==]")
-endforeach()
+person_bracketed(person_keeps ${person_install_keeps})
+person_bracketed(person_script ${PROJECT_BINARY_DIR}/cmake_install.cmake)
 # The rehearsal, which begin runs into a scratch DESTDIR, is this folder's
 # install script with the same settings, and skips both rules. The lock is
 # held until the install ends, however it ends.
-string(REPLACE STEP lock person_log_lock "${person_log}")
-string(REPLACE STEP begin person_log_begin "${person_log}")
 install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
     execute_process(COMMAND ${person_log_lock} OUTPUT_VARIABLE lock RESULT_VARIABLE failed)
     if(NOT failed)
@@ -69,7 +77,7 @@ install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
             \"-DCMAKE_INSTALL_COMPONENT=\${CMAKE_INSTALL_COMPONENT}\"
             \"-DCMAKE_INSTALL_DO_STRIP=\${CMAKE_INSTALL_DO_STRIP}\"
             \"-DCMAKE_INSTALL_LOCAL_ONLY=\${CMAKE_INSTALL_LOCAL_ONLY}\"
-            -P [==[${PROJECT_BINARY_DIR}/cmake_install.cmake]==] RESULT_VARIABLE failed)
+            -P ${person_script} RESULT_VARIABLE failed)
     endif()
     if(failed)
         message(FATAL_ERROR \"Nothing was installed (\${failed}).\")
@@ -82,11 +90,10 @@ endif()" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.
 # A rehearsal ends there, before CMake writes its list of what it installed.
 function(person_install_log_last)
-    string(REPLACE STEP end end "${person_log}")
     install(CODE "if(DEFINED ENV{PERSON_INSTALL_REHEARSAL})
     return()
 endif()
-execute_process(COMMAND ${end} RESULT_VARIABLE failed)
+execute_process(COMMAND ${person_log_end} RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR \"The install is whole, but its log could not be completed (\${failed}).\")
 endif()" ALL_COMPONENTS)
@@ -94,6 +101,5 @@ endfunction()
 cmake_language(DEFER CALL person_install_log_last)
 
 add_custom_target(uninstall
-    COMMAND ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py uninstall
-        ${person_install_log} ${PROJECT_BINARY_DIR}
+    COMMAND ${person_log} uninstall ${person_install_log} ${PROJECT_BINARY_DIR}
     VERBATIM)

@@ -52,8 +52,9 @@ SHAPES = {b"destdir": rb"destdir " + _F, b"prefix": rb"prefix " + _F,
           b"file": rb"file (pending|done) " + _F + rb" (-|[0-9a-f]{64}) " + b" ".join([_F] * 3),
           b"folder": rb"folder (pending|done) " + _F + rb" " + _F}
 FOLDER = os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC | getattr(os, "O_PATH", os.O_RDONLY)
-# How long an install or uninstall waits for another one of the same log.
-WAIT = float(os.environ.get("PERSON_INSTALL_LOG_WAIT") or 60)
+# What a killed run may leave beside the log: its names, made by mkstemp
+# and mkdtemp, and never a user's.
+LEFT = rb"\.(new|rehearsal)\.[a-z0-9_]{8}"
 
 
 class Refused(Exception):
@@ -135,6 +136,8 @@ class Log:
                 "others may write it"
         if not folder and not stat.S_ISREG(info.st_mode):
             return "it is not a file"
+        if not folder and info.st_nlink != 1:
+            return "it has another name (a hard link), which could be another's file"
         return None
 
     def check_folder(self):
@@ -163,7 +166,15 @@ class Log:
 
     def take(self):
         """Holds the lock, after a bounded wait that says who holds it."""
-        deadline, said = time.monotonic() + WAIT, None
+        try:
+            wait = float(os.environ.get("PERSON_INSTALL_LOG_WAIT") or 60)
+        except ValueError:
+            wait = -1
+        if not 0 <= wait < 1e6:
+            raise Refused("PERSON_INSTALL_LOG_WAIT must be the seconds to wait for another "
+                          "install or uninstall of the log, not %s"
+                          % os.environ["PERSON_INSTALL_LOG_WAIT"])
+        deadline, said = time.monotonic() + wait, None
         while True:
             self.check_folder()
             fd = self.open_lock(create=True)
@@ -180,10 +191,10 @@ class Log:
                     if time.monotonic() > deadline:
                         os.close(fd)
                         raise Refused("the install log %s is busy: %s has held it for %g s"
-                                      % (show(self.path), who, WAIT)) from None
+                                      % (show(self.path), who, wait)) from None
                     if who != said:
                         say("-- Waiting for %s, which holds the install log %s, at most %g s"
-                            % (who, show(self.path), WAIT), left=True)
+                            % (who, show(self.path), wait), left=True)
                         said = who
                     time.sleep(0.05)
             os.close(fd)
@@ -191,17 +202,19 @@ class Log:
     def sweep(self):
         """Removes what a run of this log that was killed left beside it."""
         for name in os.listdir(self.folder):
-            if not name.startswith(self.name + b".new.") and not name.startswith(
-                    self.name + b".rehearsal."):
-                continue
+            match = re.fullmatch(re.escape(self.name) + LEFT, name)
             path = os.path.join(self.folder, name)
-            info = os.lstat(path)
-            if info.st_uid != os.geteuid():
+            info = match and os.lstat(path)
+            if not match or info.st_uid != os.geteuid():
                 continue
-            if stat.S_ISDIR(info.st_mode):
+            if match[1] == b"rehearsal" and stat.S_ISDIR(info.st_mode) and set(
+                    os.listdir(path)) <= {b"stage"}:
                 shutil.rmtree(path)  # by descriptors, following no link
-            elif stat.S_ISREG(info.st_mode):
-                os.unlink(path)
+            elif match[1] == b"new" and stat.S_ISREG(info.st_mode) and info.st_nlink == 1:
+                with open(path, "rb") as f:
+                    head = f.read(len(HEADER))
+                if HEADER.startswith(head):  # a log, or the start of one
+                    os.unlink(path)
 
     def read(self):
         """The DESTDIR, the prefix and the entries of the log, or None if there is
@@ -214,11 +227,11 @@ class Log:
                 return None
             raise Refused("the install log %s cannot be opened (%s; a link is not followed)"
                           % (show(self.path), e.strerror)) from None
+        why = self.distrust(os.fstat(fd))
+        if why:
+            os.close(fd)
+            raise Refused("the install log %s cannot be trusted, as %s" % (show(self.path), why))
         with open(fd, "rb") as f:
-            why = self.distrust(os.fstat(fd))
-            if why:
-                raise Refused("the install log %s cannot be trusted, as %s"
-                              % (show(self.path), why))
             try:
                 return parse(f.read())
             except ValueError as e:
@@ -351,12 +364,14 @@ def destination(options):
         elif name == b"PREFIX" and b";" in value:
             why = "it holds a ';', which CMake's list of installed files splits"
         elif name == b"PREFIX" and not value.startswith(b"/"):
-            why = "it is not an absolute path"
+            why = "it is not an absolute path; give it as one"
         elif value and b".." in value.split(b"/"):
             why = "it goes through '..', which a link could send elsewhere; name the folder it leads to"
         if why:
             raise Refused("Cannot install into the %s %s: %s" % (name.decode(), show(value), why))
         heads.append(canonical(value) if value else b"")
+    if heads[0] == b"/":
+        heads[0] = b""  # the root is no DESTDIR at all
     return heads
 
 
@@ -372,12 +387,17 @@ def begin(log, cmake, keeps, options):
         os.close(fd)
     log.sweep()
     old = log.read()
-    if old and old[2] and old[:2] != (destdir, prefix):
+    if old and any(e.kind == "file" for e in old[2]) and old[:2] != (destdir, prefix):
         raise Refused(
             "Not installing into %s: this build's install log %s names what its install into "
             "%s wrote. Uninstall that first (cmake --build <build> --target uninstall), or give "
             "this install a log of its own by setting PERSON_INSTALL_LOG to another file, for "
-            "the uninstall too" % (show(destdir + prefix), show(log.path), show(b"".join(old[:2]))))
+            "the uninstall too; what the uninstall leaves, it names"
+            % (show(destdir + prefix), show(log.path), show(b"".join(old[:2]))))
+    if old and old[:2] != (destdir, prefix):
+        say("-- The install log %s no longer names the folders of the install into %s, which "
+            "hold others' files" % (show(log.path), show(b"".join(old[:2]))))
+        old = None
     scratch = tempfile.mkdtemp(dir=log.folder, prefix=log.name + b".rehearsal.")
     try:
         env = dict(os.environb)
@@ -391,6 +411,10 @@ def begin(log, cmake, keeps, options):
     finally:
         shutil.rmtree(scratch)
 
+    for path, _, _ in written:
+        if destdir + path in (log.path, log.lock):
+            raise Refused("the install log %s is a file that the install writes"
+                          % show(log.path))
     top = prefix.rstrip(b"/") + b"/"
 
     def keep(path):
@@ -554,8 +578,13 @@ class Uninstall:
             return
         # Not the file judged: back to its name, over nothing.
         try:
-            os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
-            os.unlink(aside, dir_fd=fd)
+            try:
+                os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
+                os.unlink(aside, dir_fd=fd)
+            except OSError as e:
+                if e.errno == errno.EEXIST:
+                    raise
+                os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)  # a folder
         except OSError:
             raise Left("it was replaced while the uninstall ran, by a file now kept beside it "
                        "as %s" % show(aside)) from None
@@ -581,8 +610,9 @@ class Uninstall:
             seen = os.stat(name, dir_fd=fd, follow_symlinks=False)
         except OSError as e:
             raise missing(self.fs(entry.path), e, far=False) from None
-        changed = ("changed since the install" if entry.state == "done" else
-                   "not what the install was writing when it failed")
+        changed = "changed since the install" + (
+            "" if entry.state == "done" else ", which did not confirm it (it failed, or another "
+            "wrote over it meanwhile)")
         if stat.S_ISLNK(seen.st_mode):
             # A link where the install wrote a file holds nothing of anyone's.
             if entry.target not in (None, os.readlink(name, dir_fd=fd)):
@@ -686,7 +716,8 @@ def uninstall(log):
     if not run.run():
         raise Refused("None of what the install log %s names is where it says, under %s: was "
                       "the installed tree moved, or its disk not mounted? Put it back and "
-                      "uninstall again, or, if it was removed by other means, remove the log"
+                      "uninstall again. If it was removed otherwise (by hand, or by the "
+                      "uninstall of another log of that prefix), remove the log"
                       % (show(log.path), show(destdir + prefix)))
     try:
         if run.kept:
@@ -726,11 +757,30 @@ def main(argv):
         elif step == "begin":
             split = args.index(b"--")
             keeps = [tuple(k.split(b"=", 1)) for k in args[4:split]]
-            begin(log, args[3], keeps, args[split + 1:])
+            try:
+                begin(log, args[3], keeps, args[split + 1:])
+            except BaseException:
+                # Refused before the log was written: no lock is left beside none,
+                # but one another run holds.
+                try:
+                    fd = log.open_lock(create=False)
+                    if not os.path.lexists(log.path) and holder(fd) == os.getppid():
+                        os.unlink(log.lock)
+                    os.close(fd)
+                except (Refused, OSError):
+                    pass
+                raise
         elif step == "end":
             end(log)
         else:
             return uninstall(log)
+    except OSError as e:
+        say("%s: %s%s." % (
+            "Not installing" if step in ("lock", "begin") else
+            "The install is whole, but its log could not be completed" if step == "end" else
+            "The uninstall stopped", show(os.fsencode(e.filename)) + ": "
+            if isinstance(e.filename, (str, bytes)) else "", e.strerror or e), left=True)
+        return 1
     except Refused as e:
         text, installing = str(e), step != "uninstall"
         if text[0].islower():

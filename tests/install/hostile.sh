@@ -749,7 +749,7 @@ failed-install | failed-reinstall | failed-then-other-build)
     else
         echo "another build's" >"$supp"
         run_uninstall || fail "the uninstall after a failed install failed"
-        said "lsan.supp': not what the install was writing when it failed"
+        said "lsan.supp': changed since the install, which did not confirm it"
         grep -q "another build's" "$supp" || fail "the file another build wrote over was removed"
         grep -q "the user's own" "$man1" || fail "the user's file was removed"
         logged file "$supp"
@@ -865,27 +865,43 @@ other-configuration)
     [ ! -e "$log" ] || fail "this build's log is left"
     [ ! -e "$scratch/other.log" ] || fail "the other build's log is left"
     ;;
-lock-planted)
+planted)
     # The lock planted as a link to a file of the user's, as another user
-    # could in a sticky folder, or as a FIFO: neither install nor uninstall
-    # follows, empties or waits on it; each refuses, changing nothing.
+    # could in a sticky folder, as a hard link to it or as a FIFO, and the
+    # log as a folder or as a file that the install writes: neither install
+    # nor uninstall follows, empties or waits on them; each refuses,
+    # changing nothing.
     prefix=$scratch/prefix
     echo "the user's own" >"$scratch/sentinel"
     cp "$scratch/sentinel" "$scratch/sentinel.before"
     plant() { # KIND
         rm -f "$log.lock"
-        if [ "$1" = link ]; then ln -s "$scratch/sentinel" "$log.lock"; else mkfifo "$log.lock"; fi
+        case $1 in
+        link) ln -s "$scratch/sentinel" "$log.lock" ;;
+        hard-link) ln "$scratch/sentinel" "$log.lock" ;;
+        fifo) mkfifo "$log.lock" ;;
+        esac
     }
-    for kind in link fifo; do
+    for kind in link hard-link fifo; do
         plant $kind
         ! run_install "$prefix" || fail "an install with its lock a $kind passed"
         said "the install log's lock"
         [ ! -e "$prefix" ] || fail "an install with its lock a $kind wrote into the prefix"
     done
     rm "$log.lock"
+    mkdir "$log"
+    ! run_install "$prefix" || fail "an install with its log a folder passed"
+    said "it is not a file"
+    rmdir "$log"
+    mkdir -p "$prefix/share/person"
+    ! using "$prefix/share/person/lsan.supp" "$build" "$config" run_install "$prefix" ||
+        fail "an install with its log where it writes a file passed"
+    said "is a file that the install writes"
+    [ -z "$(find "$prefix" ! -type d)" ] || fail "an install with its log where it writes wrote"
+    rm -r "$prefix"
     install_listed "$prefix"
     snapshot "$prefix" >"$scratch/before"
-    for kind in link fifo; do
+    for kind in link hard-link fifo; do
         plant $kind
         ! run_uninstall || fail "an uninstall with its lock a $kind passed"
         said "the install log's lock"
@@ -925,23 +941,33 @@ time.sleep(60)' "$log.lock" "$scratch/held" &
 killed-run)
     # What a killed install or uninstall left beside the log (a log half
     # written, a rehearsal's staged copy) goes with the next run that holds
-    # the lock; a link of those names, which no run makes, stays, and so
-    # does what it leads to.
+    # the lock; what only looks like it (the user's files of names alike, a
+    # link, which no run makes) stays, and so does what a link leads to.
     prefix=$scratch/prefix
     install_listed "$prefix"
-    echo "half a log" >"$log.new.a1b2c3"
-    mkdir -p "$log.rehearsal.d4e5f6/stage/bin"
-    echo "staged" >"$log.rehearsal.d4e5f6/stage/bin/person"
+    printf 'person-install-log 2\ndestdir' >"$log.new.a1b2c3d4"
+    mkdir -p "$log.rehearsal.d4e5f6g7/stage/bin"
+    echo "staged" >"$log.rehearsal.d4e5f6g7/stage/bin/person"
+    # The user's own, of names alike.
+    echo "the user's own" >"$log.new.draft.txt"
+    echo "the user's own" >"$log.new.h1i2j3k4"
+    mkdir "$log.rehearsal.notes"
+    echo "the user's own" >"$log.rehearsal.notes/n.txt"
     mkdir "$scratch/elsewhere"
     echo "the user's own" >"$scratch/elsewhere/file"
     ln -s "$scratch/elsewhere" "$log.rehearsal.link"
     run_install "$prefix" || fail "the install after a killed run failed"
-    [ ! -e "$log.new.a1b2c3" ] || fail "the killed run's half log is left"
-    [ ! -e "$log.rehearsal.d4e5f6" ] || fail "the killed run's rehearsal is left"
+    [ ! -e "$log.new.a1b2c3d4" ] || fail "the killed run's half log is left"
+    [ ! -e "$log.rehearsal.d4e5f6g7" ] || fail "the killed run's rehearsal is left"
+    for file in "$log.new.draft.txt" "$log.new.h1i2j3k4" "$log.rehearsal.notes/n.txt"; do
+        grep -q "the user's own" "$file" || fail "the user's $file was removed"
+        rm "$file"
+    done
+    rmdir "$log.rehearsal.notes"
     [ -L "$log.rehearsal.link" ] || fail "a link beside the log was removed"
     grep -q "the user's own" "$scratch/elsewhere/file" || fail "what a link led to was changed"
     rm "$log.rehearsal.link"
-    echo "half a log" >"$log.new.g7h8i9"
+    : >"$log.new.g7h8i9j0"
     run_uninstall || fail "the uninstall after a killed run failed"
     all_gone "$prefix"
     beside_log_gone
