@@ -183,21 +183,20 @@ class Log:
                 # An uninstall that ended removed the file this one waited on.
                 if same(os.fstat(fd), os.lstat(self.lock)):
                     return fd
+                who = "an uninstall that removed it"
             except OSError as e:
                 if e.errno not in (errno.EACCES, errno.EAGAIN, errno.ENOENT):
                     raise
-                if e.errno != errno.ENOENT:
-                    who = describe(holder(fd))
-                    if time.monotonic() > deadline:
-                        os.close(fd)
-                        raise Refused("the install log %s is busy: %s has held it for %g s"
-                                      % (show(self.path), who, wait)) from None
-                    if who != said:
-                        say("-- Waiting for %s, which holds the install log %s, at most %g s"
-                            % (who, show(self.path), wait), left=True)
-                        said = who
-                    time.sleep(0.05)
+                who = describe(holder(fd))
             os.close(fd)
+            if time.monotonic() > deadline:
+                raise Refused("the install log %s is busy: %s has held it for %g s"
+                              % (show(self.path), who, wait))
+            if who != said:
+                say("-- Waiting for %s, which holds the install log %s, at most %g s"
+                    % (who, show(self.path), wait), left=True)
+                said = who
+            time.sleep(0.05)
 
     def sweep(self):
         """Removes what a run of this log that was killed left beside it."""

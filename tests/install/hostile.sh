@@ -945,14 +945,16 @@ killed-run)
     # link, which no run makes) stays, and so does what a link leads to.
     prefix=$scratch/prefix
     install_listed "$prefix"
+    cp "$log" "$scratch/before.log"
     printf 'person-install-log 2\ndestdir' >"$log.new.a1b2c3d4"
     mkdir -p "$log.rehearsal.d4e5f6g7/stage/bin"
     echo "staged" >"$log.rehearsal.d4e5f6g7/stage/bin/person"
     # The user's own, of names alike.
     echo "the user's own" >"$log.new.draft.txt"
     echo "the user's own" >"$log.new.h1i2j3k4"
-    mkdir "$log.rehearsal.notes"
+    mkdir "$log.rehearsal.notes" "$log.rehearsal.old"
     echo "the user's own" >"$log.rehearsal.notes/n.txt"
+    cp "$log" "$log.new.backup"
     mkdir "$scratch/elsewhere"
     echo "the user's own" >"$scratch/elsewhere/file"
     ln -s "$scratch/elsewhere" "$log.rehearsal.link"
@@ -963,7 +965,9 @@ killed-run)
         grep -q "the user's own" "$file" || fail "the user's $file was removed"
         rm "$file"
     done
-    rmdir "$log.rehearsal.notes"
+    cmp -s "$log.new.backup" "$scratch/before.log" || fail "the user's copy of the log was removed"
+    rmdir "$log.rehearsal.notes" "$log.rehearsal.old" || fail "the user's folders were removed"
+    rm "$log.new.backup"
     [ -L "$log.rehearsal.link" ] || fail "a link beside the log was removed"
     grep -q "the user's own" "$scratch/elsewhere/file" || fail "what a link led to was changed"
     rm "$log.rehearsal.link"
