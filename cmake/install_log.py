@@ -333,20 +333,29 @@ def digest(fd):
     return sha.hexdigest()
 
 
+def held(path):
+    """What the file PATH holds, as the log gives it: (SHA-256, None), or (None,
+    target) for a link; None for anything else."""
+    info = os.lstat(path)
+    if stat.S_ISLNK(info.st_mode):
+        return None, os.readlink(path)
+    if not stat.S_ISREG(info.st_mode):
+        return None
+    fd = os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC)
+    try:
+        return digest(fd), None
+    finally:
+        os.close(fd)
+
+
 def staged(root, below=b""):
     """What an install into the folder ROOT wrote: (path, SHA-256, link target)."""
     for item in sorted(os.scandir(root + below), key=lambda i: i.name):
         path = below + b"/" + item.name
         if item.is_dir(follow_symlinks=False):
             yield from staged(root, path)
-        elif item.is_symlink():
-            yield path, None, os.readlink(item.path)
         else:
-            fd = os.open(item.path, os.O_RDONLY | os.O_CLOEXEC)
-            try:
-                yield path, digest(fd), None
-            finally:
-                os.close(fd)
+            yield (path,) + (held(item.path) or (None, None))
 
 
 def destination(options):
@@ -446,23 +455,11 @@ def end(log):
     for e in entries:
         path = destdir + e.path if e.path != b"/" or not destdir else destdir
         try:
-            info = os.lstat(path)
+            if (os.path.isdir(path) and not os.path.islink(path) if e.kind == "folder" else
+                    held(path) == (e.sha256, e.target)):
+                e.state = "done"
         except OSError:
-            continue
-        if e.kind == "folder":
-            confirmed = stat.S_ISDIR(info.st_mode)
-        elif stat.S_ISLNK(info.st_mode):
-            confirmed = os.readlink(path) == e.target
-        elif stat.S_ISREG(info.st_mode):
-            fd = os.open(path, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC)
-            try:
-                confirmed = digest(fd) == e.sha256
-            finally:
-                os.close(fd)
-        else:
-            confirmed = False
-        if confirmed:
-            e.state = "done"
+            pass
     log.write(destdir, prefix, entries)
 
 

@@ -829,12 +829,18 @@ time.sleep(float(sys.argv[3]))' "$log.lock" "$scratch/held" "$1" &
     ;;
 other-build)
     # The build that the cases of two builds install beside this one: of
-    # this build's kind and library folder, in the other of Debug and
-    # Release.
-    shared=$(sed -n 's/^BUILD_SHARED_LIBS:[A-Z]*=//p' "$build/CMakeCache.txt")
+    # this build's kind, prefix and install folders, in the other of Debug
+    # and Release. (Installs whose targets files differ, as they do for
+    # another prefix, are CMake's to sort out: each removes the others'.)
+    set -- -DCMAKE_BUILD_TYPE="$other_config" -DBUILD_TESTING=OFF
+    while IFS= read -r setting; do
+        [ -z "$setting" ] || set -- "$@" "-D$setting"
+    done <<EOF
+$(sed -n 's/^\(BUILD_SHARED_LIBS\|CMAKE_INSTALL_PREFIX\|CMAKE_INSTALL_[A-Z]*DIR\):[A-Z]*=/\1=/p' \
+        "$build/CMakeCache.txt")
+EOF
     rm -rf "$other_build"
-    cmake -S "$source" -B "$other_build" -DCMAKE_BUILD_TYPE="$other_config" -DBUILD_TESTING=OFF \
-        -DBUILD_SHARED_LIBS="${shared:-OFF}" -DCMAKE_INSTALL_LIBDIR="$libdir" >"$out" 2>&1 ||
+    cmake -S "$source" -B "$other_build" "$@" >"$out" 2>&1 ||
         fail "the other build's configure failed"
     cmake --build "$other_build" >"$out" 2>&1 || fail "the other build failed"
     ;;
