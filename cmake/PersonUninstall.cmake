@@ -37,12 +37,15 @@ else()
     return()
 endif()
 
-# Sets OUT to WORDS, each a bracket argument of a level that none of its
-# bytes closes, so that no byte of a path is read as syntax in the install
-# script.
+# Sets OUT to the words given, each a bracket argument of a level that none
+# of its bytes closes, so that no byte of a path is read as syntax in the
+# install script. Each word is an argument of its own: a list would join
+# two paths at a ';' that an unclosed '[' in the first one hides.
 function(person_bracketed out)
     set(text "")
-    foreach(word IN LISTS ARGN)
+    math(EXPR last "${ARGC} - 1")
+    foreach(i RANGE 1 ${last})
+        set(word "${ARGV${i}}")
         set(level "")
         while("${word}]" MATCHES "]${level}]")
             string(APPEND level "=")
@@ -52,25 +55,33 @@ function(person_bracketed out)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 set(person_install_log ${PROJECT_BINARY_DIR}/person_install_log)
+set(person_log_py ${CMAKE_CURRENT_LIST_DIR}/install_log.py)
 # Isolated (-I -S): no variable of the caller's environment, nor any
 # package of the user's, is read by what root may run.
-set(person_log ${person_python} -I -S ${CMAKE_CURRENT_LIST_DIR}/install_log.py)
 foreach(step lock begin end)
-    person_bracketed(person_log_${step} ${person_log} ${step} ${person_install_log}
-        ${PROJECT_BINARY_DIR})
+    person_bracketed(person_log_${step} "${person_python}" -I -S "${person_log_py}" ${step}
+        "${person_install_log}" "${PROJECT_BINARY_DIR}")
 endforeach()
 person_bracketed(person_keeps ${person_install_keeps})
-person_bracketed(person_script ${PROJECT_BINARY_DIR}/cmake_install.cmake)
+person_bracketed(person_script "${PROJECT_BINARY_DIR}/cmake_install.cmake")
 # The rehearsal, which begin runs into a scratch DESTDIR, is this folder's
-# install script with the same settings, and skips both rules. The lock is
-# held until the install ends, however it ends.
-install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
-    execute_process(COMMAND ${person_log_lock} OUTPUT_VARIABLE lock RESULT_VARIABLE failed)
-    if(NOT failed)
+# install script with the same settings, and skips both rules: begin names
+# its DESTDIR in PERSON_INSTALL_LOG_REHEARSAL too. The lock is held until
+# the install ends, however it ends; if an uninstall that ended removed it
+# while the install waited (begin says 75), the install takes it again.
+set(person_rehearsal [[DEFINED ENV{PERSON_INSTALL_LOG_REHEARSAL} AND NOT "$ENV{DESTDIR}" STREQUAL ""
+    AND "$ENV{PERSON_INSTALL_LOG_REHEARSAL}" STREQUAL "$ENV{DESTDIR}"]])
+install(CODE "if(NOT (${person_rehearsal}))
+    foreach(attempt RANGE 9)
+        execute_process(COMMAND ${person_log_lock} OUTPUT_VARIABLE lock RESULT_VARIABLE failed)
+        if(failed)
+            break()
+        endif()
         string(REGEX REPLACE \"\\n$\" \"\" lock \"\${lock}\")
         file(LOCK \"\${lock}\" GUARD PROCESS TIMEOUT 60 RESULT_VARIABLE failed)
-    endif()
-    if(NOT failed)
+        if(failed)
+            break()
+        endif()
         execute_process(COMMAND ${person_log_begin} \"\${CMAKE_COMMAND}\" ${person_keeps} --
             \"-DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}\"
             \"-DCMAKE_INSTALL_CONFIG_NAME=\${CMAKE_INSTALL_CONFIG_NAME}\"
@@ -78,7 +89,11 @@ install(CODE "if(NOT DEFINED ENV{PERSON_INSTALL_REHEARSAL})
             \"-DCMAKE_INSTALL_DO_STRIP=\${CMAKE_INSTALL_DO_STRIP}\"
             \"-DCMAKE_INSTALL_LOCAL_ONLY=\${CMAKE_INSTALL_LOCAL_ONLY}\"
             -P ${person_script} RESULT_VARIABLE failed)
-    endif()
+        if(NOT failed EQUAL 75)
+            break()
+        endif()
+        file(LOCK \"\${lock}\" RELEASE)
+    endforeach()
     if(failed)
         message(FATAL_ERROR \"Nothing was installed (\${failed}).\")
     endif()
@@ -90,7 +105,7 @@ endif()" ALL_COMPONENTS)
 # The last rule of this folder, after the rules of every folder below it.
 # A rehearsal ends there, before CMake writes its list of what it installed.
 function(person_install_log_last)
-    install(CODE "if(DEFINED ENV{PERSON_INSTALL_REHEARSAL})
+    install(CODE "if(${person_rehearsal})
     return()
 endif()
 execute_process(COMMAND ${person_log_end} RESULT_VARIABLE failed)
@@ -101,5 +116,6 @@ endfunction()
 cmake_language(DEFER CALL person_install_log_last)
 
 add_custom_target(uninstall
-    COMMAND ${person_log} uninstall ${person_install_log} ${PROJECT_BINARY_DIR}
+    COMMAND ${person_python} -I -S ${person_log_py} uninstall ${person_install_log}
+        ${PROJECT_BINARY_DIR}
     VERBATIM)

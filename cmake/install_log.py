@@ -43,7 +43,6 @@ import stat
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 HEADER = b"person-install-log 2"
@@ -52,13 +51,15 @@ SHAPES = {b"destdir": rb"destdir " + _F, b"prefix": rb"prefix " + _F,
           b"file": rb"file (pending|done) " + _F + rb" (-|[0-9a-f]{64}) " + b" ".join([_F] * 3),
           b"folder": rb"folder (pending|done) " + _F + rb" " + _F}
 FOLDER = os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC | getattr(os, "O_PATH", os.O_RDONLY)
-# What a killed run may leave beside the log: its names, made by mkstemp
-# and mkdtemp, and never a user's.
-LEFT = rb"\.(new|rehearsal)\.[a-z0-9_]{8}"
 
 
 class Refused(Exception):
     """The run stops, having changed nothing, for the reason given."""
+
+
+class Again(Exception):
+    """The lock that the install's CMake holds is no longer the log's: an
+    uninstall that ended removed it. The install takes it again."""
 
 
 class Left(Exception):
@@ -104,7 +105,7 @@ def canonical(path):
 def log_path(default):
     path = os.fsencode(os.environ.get("PERSON_INSTALL_LOG")
                        or os.environ.get("PERSON_INSTALL_RECORD") or default)
-    if not plain(path) or re.search(rb"[\\\n\r]", path):
+    if path == b"/" or not plain(path) or re.search(rb"[\\\n\r]", path):
         raise Refused("the install log %s is not an absolute path spelled plainly, without "
                       "'.', '..', '\\' or a line break" % show(path))
     return path
@@ -113,6 +114,13 @@ def log_path(default):
 def same(a, b):
     """Whether two stat results are of one file."""
     return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
+
+
+def unchanged(a, b):
+    """Whether two stat results are of one file, not written since: an inode
+    number is soon given to the next file made."""
+    return same(a, b) and (a.st_mode, a.st_size, a.st_mtime_ns) == (
+        b.st_mode, b.st_size, b.st_mtime_ns)
 
 
 class Log:
@@ -177,6 +185,9 @@ class Log:
         deadline, said = time.monotonic() + wait, None
         while True:
             self.check_folder()
+            if os.path.lexists(self.path) and not os.path.isfile(self.path):
+                raise Refused("the install log %s cannot be trusted, as it is not a file"
+                              % show(self.path))
             fd = self.open_lock(create=True)
             try:
                 fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
@@ -198,22 +209,36 @@ class Log:
                 said = who
             time.sleep(0.05)
 
-    def sweep(self):
-        """Removes what a run of this log that was killed left beside it."""
-        for name in os.listdir(self.folder):
-            match = re.fullmatch(re.escape(self.name) + LEFT, name)
-            path = os.path.join(self.folder, name)
-            info = match and os.lstat(path)
-            if not match or info.st_uid != os.geteuid():
+    def scratch(self, kind):
+        """A name beside the log for a file or folder of KIND that this run is
+        about to make, written in the lock first, so that if the run is killed,
+        the next one that holds the lock finds it: what a name merely like it
+        is, is someone else's."""
+        name = b"%s.%s.%s" % (self.name, kind, os.urandom(8).hex().encode())
+        fd = os.open(self.lock, os.O_WRONLY | os.O_APPEND | os.O_NOFOLLOW | os.O_CLOEXEC)
+        try:
+            os.write(fd, name + b"\n")
+        finally:
+            os.close(fd)
+        return os.path.join(self.folder, name)
+
+    def sweep(self, fd):
+        """Removes what a run of this log that was killed left beside it, as the
+        lock FD, held, names it, and empties the lock."""
+        os.lseek(fd, 0, os.SEEK_SET)
+        for name in b"".join(iter(lambda: os.read(fd, 1 << 16), b"")).split(b"\n"):
+            if not re.fullmatch(re.escape(self.name) + rb"\.(new|rehearsal)\.[0-9a-f]{16}", name):
                 continue
-            if match[1] == b"rehearsal" and stat.S_ISDIR(info.st_mode) and set(
-                    os.listdir(path)) <= {b"stage"}:
+            path = os.path.join(self.folder, name)
+            try:
+                info = os.lstat(path)
+            except FileNotFoundError:
+                continue
+            if info.st_uid == os.geteuid() and stat.S_ISDIR(info.st_mode):
                 shutil.rmtree(path)  # by descriptors, following no link
-            elif match[1] == b"new" and stat.S_ISREG(info.st_mode) and info.st_nlink == 1:
-                with open(path, "rb") as f:
-                    head = f.read(len(HEADER))
-                if HEADER.startswith(head):  # a log, or the start of one
-                    os.unlink(path)
+            elif info.st_uid == os.geteuid() and stat.S_ISREG(info.st_mode):
+                os.unlink(path)
+        os.ftruncate(fd, 0)
 
     def read(self):
         """The DESTDIR, the prefix and the entries of the log, or None if there is
@@ -242,7 +267,9 @@ class Log:
         lines = [b"destdir " + (destdir.hex().encode() or b"-"),
                  b"prefix " + prefix.hex().encode()] + [e.line() for e in entries]
         text = b"\n".join([HEADER] + lines + [b"end %d" % len(lines)]) + b"\n"
-        fd, new = tempfile.mkstemp(dir=self.folder, prefix=self.name + b".new.")
+        new = self.scratch(b"new")
+        fd = os.open(new, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC,
+                     0o600)
         try:
             os.fchmod(fd, 0o644)
             os.write(fd, text)
@@ -383,17 +410,18 @@ def destination(options):
     return heads
 
 
-def begin(log, cmake, keeps, options):
+def begin(log, build, cmake, keeps, options):
     destdir, prefix = destination(options)
+    if re.fullmatch(rb"install_manifest.*\.txt", log.name) and same(
+            os.stat(log.folder), os.stat(build)):
+        raise Refused("the install log %s is CMake's own list of what it installed"
+                      % show(log.path))
     fd = log.open_lock(create=False)
     try:
         if holder(fd) != os.getppid():
-            raise Refused("another install or uninstall of the install log %s took its lock "
-                          "while this one waited for it: run the install again"
-                          % show(log.path))
+            raise Again()
     finally:
         os.close(fd)
-    log.sweep()
     old = log.read()
     if old and any(e.kind == "file" for e in old[2]) and old[:2] != (destdir, prefix):
         raise Refused(
@@ -406,10 +434,12 @@ def begin(log, cmake, keeps, options):
         say("-- The install log %s no longer names the folders of the install into %s, which "
             "hold others' files" % (show(log.path), show(b"".join(old[:2]))))
         old = None
-    scratch = tempfile.mkdtemp(dir=log.folder, prefix=log.name + b".rehearsal.")
+    scratch = log.scratch(b"rehearsal")
+    os.mkdir(scratch, 0o700)
     try:
         env = dict(os.environb)
-        env.update({b"DESTDIR": scratch + b"/stage", b"PERSON_INSTALL_REHEARSAL": b"1"})
+        stage = scratch + b"/stage"
+        env.update({b"DESTDIR": stage, b"PERSON_INSTALL_LOG_REHEARSAL": stage})
         run = subprocess.run([cmake] + options, env=env, stdout=subprocess.PIPE,
                              stderr=subprocess.STDOUT, check=False)
         if run.returncode:
@@ -419,8 +449,9 @@ def begin(log, cmake, keeps, options):
     finally:
         shutil.rmtree(scratch)
 
+    ours = {os.path.realpath(p) for p in (log.path, log.lock)}
     for path, _, _ in written:
-        if destdir + path in (log.path, log.lock):
+        if os.path.realpath(destdir + path) in ours:
             raise Refused("the install log %s is a file that the install writes"
                           % show(log.path))
     top = prefix.rstrip(b"/") + b"/"
@@ -451,7 +482,11 @@ def begin(log, cmake, keeps, options):
 
 def end(log):
     """Confirms each pending entry that holds what the install was to write."""
-    destdir, prefix, entries = log.read()
+    read = log.read()
+    if read is None:
+        raise Refused("the install log %s was removed while the install ran, so no log names "
+                      "what it wrote: install again" % show(log.path))
+    destdir, prefix, entries = read
     for e in entries:
         path = destdir + e.path if e.path != b"/" or not destdir else destdir
         try:
@@ -543,8 +578,9 @@ class Uninstall:
 
     def remove(self, entry, fd, name, path, real, seen):
         """Removes NAME from the folder FD, if it is still SEEN, the one judged, and
-        PATH still leads to FD. A file is first moved aside in its folder, so that
-        what is removed is the file judged, whatever took its name meanwhile."""
+        PATH still leads to FD. A file is first moved aside in its folder and
+        judged again there, so that what is removed is what was judged, whatever
+        took its name, or another install needs, meanwhile."""
         try:
             if not same(os.stat(path), os.fstat(fd)):
                 raise moved(path, real)
@@ -554,7 +590,7 @@ class Uninstall:
             now = os.stat(name, dir_fd=fd, follow_symlinks=False)
         except OSError as e:
             raise missing(self.fs(entry.path), e, far=False) from None
-        if not same(now, seen):
+        if not (same if entry.kind == "folder" else unchanged)(now, seen):
             raise Left("it was replaced while the uninstall ran", False)
         self.window(entry, self.fs(entry.path))
         aside = b".person-uninstall." + secrets.token_hex(8).encode()
@@ -569,22 +605,25 @@ class Uninstall:
             if e.errno in (errno.ENOTEMPTY, errno.EEXIST) and entry.kind == "folder":
                 raise
             raise Left("could not be removed (%s)" % os.strerror(e.errno)) from None
-        if same(os.stat(aside, dir_fd=fd, follow_symlinks=False), seen):
-            os.unlink(aside, dir_fd=fd)
-            return
-        # Not the file judged: back to its name, over nothing.
         try:
+            if not unchanged(os.stat(aside, dir_fd=fd, follow_symlinks=False), seen):
+                raise Left("it was replaced while the uninstall ran", False)
+            self.judge(entry, fd, aside)
+        except (Left, Gone):
+            # Not what was judged: back to its name, over nothing.
             try:
-                os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
-                os.unlink(aside, dir_fd=fd)
-            except OSError as e:
-                if e.errno == errno.EEXIST:
-                    raise
-                os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)  # a folder
-        except OSError:
-            raise Left("it was replaced while the uninstall ran, by a file now kept beside it "
-                       "as %s" % show(aside)) from None
-        raise Left("it was replaced while the uninstall ran", False)
+                try:
+                    os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
+                    os.unlink(aside, dir_fd=fd)
+                except OSError as e:
+                    if e.errno == errno.EEXIST:
+                        raise
+                    os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)  # a folder
+            except OSError:
+                raise Left("it was replaced while the uninstall ran, by a file now kept "
+                           "beside it as %s" % show(aside)) from None
+            raise
+        os.unlink(aside, dir_fd=fd)
 
     def needed(self, entry):
         """Whether another install that needs ENTRY's file is there."""
@@ -692,13 +731,14 @@ class Uninstall:
 
 
 def uninstall(log):
-    log.take()
-    log.sweep()
+    lock = log.take()  # held until the run ends
+    log.sweep(lock)
     read = log.read()
     if read is None:
         os.unlink(log.lock)
         raise Refused("Nothing to uninstall: %s does not exist (install first, with python3 "
-                      "there, as an install without it writes no log)" % show(log.path))
+                      "there, as an install without it writes no log; or set PERSON_INSTALL_LOG "
+                      "to the log that the install wrote)" % show(log.path))
     destdir, prefix, entries = read
     asked = os.environb.get(b"DESTDIR", b"")
     if asked and canonical(asked) != destdir:
@@ -731,7 +771,7 @@ def uninstall(log):
             % (run.failed, show(log.path)), left=True)
         return 1
     if run.kept:
-        say("-- %s keeps the %d path(s) above that are left, for a later uninstall"
+        say("-- %s keeps the %d path(s) that are left, for a later uninstall"
             % (show(log.path), len(run.kept)))
     return 0
 
@@ -748,13 +788,15 @@ def main(argv):
         if step == "lock":
             # The install's file(LOCK) would follow a link and truncate what it
             # leads to: it takes the lock only once it is known to be a file.
-            os.close(log.take())
+            fd = log.take()
+            log.sweep(fd)
+            os.close(fd)
             sys.stdout.buffer.write(log.lock + b"\n")
         elif step == "begin":
             split = args.index(b"--")
             keeps = [tuple(k.split(b"=", 1)) for k in args[4:split]]
             try:
-                begin(log, args[3], keeps, args[split + 1:])
+                begin(log, args[2], args[3], keeps, args[split + 1:])
             except BaseException:
                 # Refused before the log was written: no lock is left beside none,
                 # but one another run holds.
@@ -770,6 +812,10 @@ def main(argv):
             end(log)
         else:
             return uninstall(log)
+    except Again:
+        say("-- The install log's lock was removed by an uninstall that ended meanwhile: "
+            "taking it again", left=True)
+        return 75
     except OSError as e:
         say("%s: %s%s." % (
             "Not installing" if step in ("lock", "begin") else

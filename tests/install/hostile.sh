@@ -17,7 +17,9 @@
 # a build of this one's kind in another configuration, which the case
 # other-build makes for the cases that install two builds.
 set -eu
-build=$1 config=$2 scratch=$3 case=$4 libdir=$5 python=$6 other_build=$7
+build=$1 config=$2 scratch=$3 case=$4 libdir=$5 python=$6
+# A folder whose name CMake's syntax and lists would misread.
+other_build="$7/b]==]x [y"
 # The folder of the prefix that the library folder lies in: lib for
 # lib/<multiarch>, lib64 for lib64.
 lib=${libdir%%/*}
@@ -691,22 +693,52 @@ HOOK
     ;;
 swap-file)
     # bin/person replaced by a file of the user's between its last check and
-    # its removal: the user's file stays, and so does the entry.
+    # its removal, by a rename or by a new file that takes the inode number
+    # the old one freed: the user's file stays, and so does the entry.
+    prefix=$scratch/prefix
+    cat >"$scratch/hook" <<'HOOK'
+#!/bin/sh
+case $2 in
+*/bin/person)
+    if [ "$WAY" = rename ]; then
+        echo "the user's own" >"$2.new" && mv "$2.new" "$2"
+    else
+        rm "$2" && echo "the user's own" >"$2"
+    fi
+    ;;
+esac
+HOOK
+    chmod +x "$scratch/hook"
+    for way in rename new-file; do
+        install_listed "$prefix"
+        WAY=$way run_uninstall_hooked "$scratch/hook" || fail "the uninstall failed ($way)"
+        said "bin/person': it was replaced while the uninstall ran"
+        grep -q "the user's own" "$prefix/bin/person" || fail "the user's file was removed ($way)"
+        logged file "$prefix/bin/person"
+        rm "$prefix/bin/person"
+        run_uninstall || fail "the uninstall once the user's file went failed ($way)"
+        [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
+    done
+    ;;
+needed-meanwhile)
+    # Another install of the package there by the time the header is to be
+    # removed, after its last check: the header stays, named, and goes once
+    # the other install does.
     prefix=$scratch/prefix
     install_listed "$prefix"
     cat >"$scratch/hook" <<'HOOK'
 #!/bin/sh
 case $2 in
-*/bin/person) echo "the user's own" >"$2.new" && mv "$2.new" "$2" ;;
+*/include/person/person.h) : >"$OTHER" ;;
 esac
 HOOK
     chmod +x "$scratch/hook"
-    run_uninstall_hooked "$scratch/hook" || fail "the uninstall failed"
-    said "bin/person': it was replaced while the uninstall ran"
-    grep -q "the user's own" "$prefix/bin/person" || fail "the user's file was removed"
-    logged file "$prefix/bin/person"
-    rm "$prefix/bin/person"
-    run_uninstall || fail "the uninstall once the user's file went failed"
+    other=$prefix/$libdir/cmake/person/personTargets-other-debug.cmake
+    OTHER=$other run_uninstall_hooked "$scratch/hook" || fail "the uninstall failed"
+    said "person.h': still needed by another install of this package"
+    [ -f "$prefix/include/person/person.h" ] || fail "the header another install needs was removed"
+    rm "$other"
+    run_uninstall || fail "the uninstall once the other install went failed"
     [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     ;;
 edited-file)
@@ -851,6 +883,10 @@ other-configuration)
     # manual page), but for its own configuration's targets file; then the
     # other's, and this one's again, leave nothing.
     prefix=$scratch/prefix
+    ! using "$other_build/install_manifest.txt" "$other_build" "$other_config" \
+        run_install "$prefix" || fail "an install with CMake's list of what it installed as its log passed"
+    said "is CMake's own list of what it installed"
+    rm -f "$other_build/install_manifest.txt.lock"
     install_listed "$prefix"
     using "$scratch/other.log" "$other_build" "$other_config" install_listed "$prefix"
     own=$(echo "$config" | tr '[:upper:]' '[:lower:]')
@@ -900,11 +936,14 @@ planted)
     said "it is not a file"
     rmdir "$log"
     mkdir -p "$prefix/share/person"
-    ! using "$prefix/share/person/lsan.supp" "$build" "$config" run_install "$prefix" ||
-        fail "an install with its log where it writes a file passed"
-    said "is a file that the install writes"
-    [ -z "$(find "$prefix" ! -type d)" ] || fail "an install with its log where it writes wrote"
-    rm -r "$prefix"
+    ln -s prefix "$scratch/link"
+    for way in prefix link; do
+        ! using "$prefix/share/person/lsan.supp" "$build" "$config" run_install "$scratch/$way" ||
+            fail "an install with its log where it writes a file passed ($way)"
+        said "is a file that the install writes"
+        [ -z "$(find "$prefix" ! -type d)" ] || fail "an install with its log where it writes wrote"
+    done
+    rm -r "$prefix" "$scratch/link"
     install_listed "$prefix"
     snapshot "$prefix" >"$scratch/before"
     for kind in link hard-link fifo; do
@@ -946,38 +985,43 @@ time.sleep(60)' "$log.lock" "$scratch/held" &
     ;;
 killed-run)
     # What a killed install or uninstall left beside the log (a log half
-    # written, a rehearsal's staged copy) goes with the next run that holds
-    # the lock; what only looks like it (the user's files of names alike, a
-    # link, which no run makes) stays, and so does what a link leads to.
+    # written, a rehearsal's staged copy), as it named it in the lock before
+    # making it, goes with the next run that holds the lock; what only looks
+    # like it (the user's files and folders of names alike, a link, which no
+    # run makes) stays, and so does what a link leads to.
     prefix=$scratch/prefix
     install_listed "$prefix"
     cp "$log" "$scratch/before.log"
-    printf 'person-install-log 2\ndestdir' >"$log.new.a1b2c3d4"
-    mkdir -p "$log.rehearsal.d4e5f6g7/stage/bin"
-    echo "staged" >"$log.rehearsal.d4e5f6g7/stage/bin/person"
-    # The user's own, of names alike.
-    echo "the user's own" >"$log.new.draft.txt"
-    echo "the user's own" >"$log.new.h1i2j3k4"
-    mkdir "$log.rehearsal.notes" "$log.rehearsal.old"
-    echo "the user's own" >"$log.rehearsal.notes/n.txt"
-    cp "$log" "$log.new.backup"
+    name=$(basename "$log")
+    folder=$(dirname "$log")
+    printf '%s\n' "$name.new.0123456789abcdef" "$name.rehearsal.fedcba9876543210" \
+        "$name.rehearsal.aaaaaaaaaaaaaaaa" >>"$log.lock"
+    printf 'person-install-log 2\ndestdir' >"$folder/$name.new.0123456789abcdef"
+    mkdir -p "$folder/$name.rehearsal.fedcba9876543210/stage/bin"
+    echo "staged" >"$folder/$name.rehearsal.fedcba9876543210/stage/bin/person"
     mkdir "$scratch/elsewhere"
     echo "the user's own" >"$scratch/elsewhere/file"
-    ln -s "$scratch/elsewhere" "$log.rehearsal.link"
+    ln -s "$scratch/elsewhere" "$folder/$name.rehearsal.aaaaaaaaaaaaaaaa"
+    echo "the user's own" >"$log.new.draft.txt"
+    echo "the user's own" >"$log.new.1111111111111111"
+    mkdir -p "$log.rehearsal.2222222222222222/stage"
+    echo "the user's own" >"$log.rehearsal.2222222222222222/stage/n.txt"
+    cp "$log" "$log.new.backup"
     run_install "$prefix" || fail "the install after a killed run failed"
-    [ ! -e "$log.new.a1b2c3d4" ] || fail "the killed run's half log is left"
-    [ ! -e "$log.rehearsal.d4e5f6g7" ] || fail "the killed run's rehearsal is left"
-    for file in "$log.new.draft.txt" "$log.new.h1i2j3k4" "$log.rehearsal.notes/n.txt"; do
+    [ ! -e "$folder/$name.new.0123456789abcdef" ] || fail "the killed run's half log is left"
+    [ ! -e "$folder/$name.rehearsal.fedcba9876543210" ] ||
+        fail "the killed run's rehearsal is left"
+    [ -L "$folder/$name.rehearsal.aaaaaaaaaaaaaaaa" ] || fail "a link beside the log was removed"
+    grep -q "the user's own" "$scratch/elsewhere/file" || fail "what a link led to was changed"
+    for file in "$log.new.draft.txt" "$log.new.1111111111111111" \
+            "$log.rehearsal.2222222222222222/stage/n.txt"; do
         grep -q "the user's own" "$file" || fail "the user's $file was removed"
-        rm "$file"
     done
     cmp -s "$log.new.backup" "$scratch/before.log" || fail "the user's copy of the log was removed"
-    rmdir "$log.rehearsal.notes" "$log.rehearsal.old" || fail "the user's folders were removed"
-    rm "$log.new.backup"
-    [ -L "$log.rehearsal.link" ] || fail "a link beside the log was removed"
-    grep -q "the user's own" "$scratch/elsewhere/file" || fail "what a link led to was changed"
-    rm "$log.rehearsal.link"
-    : >"$log.new.g7h8i9j0"
+    rm -r "$log.new.draft.txt" "$log.new.1111111111111111" "$log.rehearsal.2222222222222222" \
+        "$log.new.backup" "$folder/$name.rehearsal.aaaaaaaaaaaaaaaa"
+    echo "$name.new.9876543210fedcba" >>"$log.lock"
+    : >"$folder/$name.new.9876543210fedcba"
     run_uninstall || fail "the uninstall after a killed run failed"
     all_gone "$prefix"
     beside_log_gone
