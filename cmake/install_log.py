@@ -33,17 +33,14 @@ its last, which confirms each entry that holds it.
 
 import errno
 import fcntl
-import fnmatch
-import hashlib
 import os
-import re
-import secrets
-import shutil
 import stat
 import struct
-import subprocess
 import sys
 import time
+
+# Every install starts this three times, first only to take the lock: what
+# the other steps alone use, each imports where it uses it.
 
 HEADER = b"person-install-log 2"
 _F = rb"(-|(?:[0-9a-f][0-9a-f])+)"
@@ -105,7 +102,7 @@ def canonical(path):
 def log_path(default):
     path = os.fsencode(os.environ.get("PERSON_INSTALL_LOG")
                        or os.environ.get("PERSON_INSTALL_RECORD") or default)
-    if path == b"/" or not plain(path) or re.search(rb"[\\\n\r]", path):
+    if path == b"/" or not plain(path) or any(c in path for c in (b"\\", b"\n", b"\r")):
         raise Refused("the install log %s is not an absolute path spelled plainly, without "
                       "'.', '..', '\\' or a line break" % show(path))
     return path
@@ -185,7 +182,7 @@ class Log:
         deadline, said = time.monotonic() + wait, None
         while True:
             self.check_folder()
-            if os.path.lexists(self.path) and not os.path.isfile(self.path):
+            if os.path.lexists(self.path) and not stat.S_ISREG(os.lstat(self.path).st_mode):
                 raise Refused("the install log %s cannot be trusted, as it is not a file"
                               % show(self.path))
             fd = self.open_lock(create=True)
@@ -227,17 +224,27 @@ class Log:
         lock FD, held, names it, and empties the lock."""
         os.lseek(fd, 0, os.SEEK_SET)
         for name in b"".join(iter(lambda: os.read(fd, 1 << 16), b"")).split(b"\n"):
-            if not re.fullmatch(re.escape(self.name) + rb"\.(new|rehearsal)\.[0-9a-f]{16}", name):
+            kind, _, mark = name[len(self.name) + 1:].partition(b".")
+            if (not name.startswith(self.name + b".") or kind not in (b"new", b"rehearsal")
+                    or len(mark) != 16 or mark.strip(b"0123456789abcdef")):
                 continue
             path = os.path.join(self.folder, name)
             try:
                 info = os.lstat(path)
             except FileNotFoundError:
                 continue
-            if info.st_uid == os.geteuid() and stat.S_ISDIR(info.st_mode):
-                shutil.rmtree(path)  # by descriptors, following no link
-            elif info.st_uid == os.geteuid() and stat.S_ISREG(info.st_mode):
-                os.unlink(path)
+            try:
+                if info.st_uid == os.geteuid() and stat.S_ISDIR(info.st_mode):
+                    import shutil
+                    # By descriptors, following no link; a disk mounted in it
+                    # is not the run's.
+                    if all(os.lstat(os.path.join(top, d)).st_dev == info.st_dev
+                           for top, dirs, _ in os.walk(path) for d in dirs):
+                        shutil.rmtree(path)
+                elif info.st_uid == os.geteuid() and stat.S_ISREG(info.st_mode):
+                    os.unlink(path)
+            except OSError:
+                pass  # left as it is, for whoever can tell what it is
         os.ftruncate(fd, 0)
 
     def read(self):
@@ -315,6 +322,7 @@ class Entry:
 
 def parse(data):
     """The DESTDIR, the prefix and the entries of a log's bytes, or ValueError."""
+    import re
     lines = data.split(b"\n")
     if lines[0] != HEADER:
         raise ValueError("its first line is not '%s'" % HEADER.decode())
@@ -354,6 +362,7 @@ def parse(data):
 
 
 def digest(fd):
+    import hashlib
     sha = hashlib.sha256()
     for block in iter(lambda: os.read(fd, 1 << 16), b""):
         sha.update(block)
@@ -411,11 +420,17 @@ def destination(options):
 
 
 def begin(log, build, cmake, keeps, options):
+    import fnmatch
+    import re
+    import shutil
+    import subprocess
     destdir, prefix = destination(options)
     if re.fullmatch(rb"install_manifest.*\.txt", log.name) and same(
             os.stat(log.folder), os.stat(build)):
         raise Refused("the install log %s is CMake's own list of what it installed"
                       % show(log.path))
+    if not os.path.lexists(log.lock):
+        raise Again()
     fd = log.open_lock(create=False)
     try:
         if holder(fd) != os.getppid():
@@ -449,11 +464,12 @@ def begin(log, build, cmake, keeps, options):
     finally:
         shutil.rmtree(scratch)
 
-    ours = {os.path.realpath(p) for p in (log.path, log.lock)}
+    ours = [os.path.realpath(p) for p in (log.path, log.lock)]
     for path, _, _ in written:
-        if os.path.realpath(destdir + path) in ours:
-            raise Refused("the install log %s is a file that the install writes"
-                          % show(log.path))
+        dest = os.path.realpath(destdir + path)
+        if any(dest == p or dest.startswith(p + b"/") for p in ours):
+            raise Refused("the install log %s is a file that the install writes, or a folder "
+                          "it writes into" % show(log.path))
     top = prefix.rstrip(b"/") + b"/"
 
     def keep(path):
@@ -593,24 +609,27 @@ class Uninstall:
         if not (same if entry.kind == "folder" else unchanged)(now, seen):
             raise Left("it was replaced while the uninstall ran", False)
         self.window(entry, self.fs(entry.path))
-        aside = b".person-uninstall." + secrets.token_hex(8).encode()
+        aside = b".person-uninstall." + os.urandom(8).hex().encode()
+        folder = entry.kind == "folder"
         try:
-            if entry.kind == "folder":
-                os.rmdir(name, dir_fd=fd)
-                return
+            if folder:  # only an empty one is moved
+                sub = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW | os.O_CLOEXEC,
+                              dir_fd=fd)
+                try:
+                    if os.listdir(sub):
+                        raise OSError(errno.ENOTEMPTY, os.strerror(errno.ENOTEMPTY))
+                finally:
+                    os.close(sub)
             os.rename(name, aside, src_dir_fd=fd, dst_dir_fd=fd)
         except OSError as e:
             if e.errno == errno.ENOENT:
                 raise Gone() from None
-            if e.errno in (errno.ENOTEMPTY, errno.EEXIST) and entry.kind == "folder":
+            if e.errno in (errno.ENOTEMPTY, errno.EEXIST) and folder:
                 raise
             raise Left("could not be removed (%s)" % os.strerror(e.errno)) from None
-        try:
-            if not unchanged(os.stat(aside, dir_fd=fd, follow_symlinks=False), seen):
-                raise Left("it was replaced while the uninstall ran", False)
-            self.judge(entry, fd, aside)
-        except (Left, Gone):
-            # Not what was judged: back to its name, over nothing.
+
+        def back():
+            """What is not what was judged goes back to its name, over nothing."""
             try:
                 try:
                     os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
@@ -620,8 +639,18 @@ class Uninstall:
                         raise
                     os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)  # a folder
             except OSError:
-                raise Left("it was replaced while the uninstall ran, by a file now kept "
+                raise Left("it was replaced while the uninstall ran, by what is now kept "
                            "beside it as %s" % show(aside)) from None
+        try:
+            if not (same if folder else unchanged)(
+                    os.stat(aside, dir_fd=fd, follow_symlinks=False), seen):
+                raise Left("it was replaced while the uninstall ran", False)
+            if folder:
+                os.rmdir(aside, dir_fd=fd)
+                return
+            self.judge(entry, fd, aside)
+        except (Left, Gone, OSError):
+            back()
             raise
         os.unlink(aside, dir_fd=fd)
 
@@ -629,6 +658,7 @@ class Uninstall:
         """Whether another install that needs ENTRY's file is there."""
         if not entry.keep:
             return None
+        import fnmatch
         folder, pattern = os.path.split(entry.keep)
         try:
             names = os.listdir(self.fs(folder))

@@ -720,6 +720,29 @@ HOOK
         [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
     done
     ;;
+swap-empty-folder)
+    # The manual page's folder, emptied, swapped for another empty folder
+    # (another user's) between its last check and its removal: that one
+    # stays, and so does the entry, until the folder is back.
+    prefix=$scratch/prefix
+    install_listed "$prefix"
+    cat >"$scratch/hook" <<'HOOK'
+#!/bin/sh
+case "$1 $2" in
+"folder "*/share/man/man1) mv "$2" "$SAVED" && mkdir "$2" && : >"$SAVED.swapped" ;;
+esac
+HOOK
+    chmod +x "$scratch/hook"
+    SAVED=$scratch/man1 run_uninstall_hooked "$scratch/hook" || fail "the uninstall failed"
+    [ -e "$scratch/man1.swapped" ] || fail "the hook did not run"
+    said "man1': it was replaced while the uninstall ran"
+    [ -d "$prefix/share/man/man1" ] || fail "the folder swapped in was removed"
+    logged folder "$prefix/share/man/man1"
+    rmdir "$prefix/share/man/man1"
+    mv "$scratch/man1" "$prefix/share/man/man1"
+    run_uninstall || fail "the uninstall once the folder was back failed"
+    [ ! -e "$prefix" ] || fail "left of the prefix: $(find "$prefix")"
+    ;;
 needed-meanwhile)
     # Another install of the package there by the time the header is to be
     # removed, after its last check: the header stays, named, and goes once
@@ -830,6 +853,16 @@ open(sys.argv[2], "w").close()
 time.sleep(float(sys.argv[3]))' "$log.lock" "$scratch/held" "$1" &
         while [ ! -e "$scratch/held" ]; do sleep 0.1; done
     }
+    # begin, if the lock its CMake was to hold is gone (an uninstall that
+    # ended removed it), asks for it to be taken again, writing nothing.
+    rm -f "$log.lock"
+    status=0
+    env PERSON_INSTALL_LOG="$log" "$python" -I -S "$uninstall" begin "$build/person_install_log" \
+        "$build" cmake -- -DCMAKE_INSTALL_PREFIX="$prefix" -P "$build/cmake_install.cmake" \
+        >"$out" 2>&1 || status=$?
+    [ "$status" = 75 ] || fail "begin without its lock ended $status, not 75"
+    [ ! -e "$log" ] || fail "begin without its lock wrote the log"
+    [ ! -e "$prefix" ] || fail "begin without its lock wrote into the prefix"
     hold 1
     run_install "$prefix" &
     sleep 0.5
@@ -935,6 +968,10 @@ planted)
     ! run_install "$prefix" || fail "an install with its log a folder passed"
     said "it is not a file"
     rmdir "$log"
+    mkdir -p "$prefix"
+    ! using "$prefix/share" "$build" "$config" run_install "$prefix" ||
+        fail "an install with its log where it makes a folder passed"
+    said "or a folder it writes into"
     mkdir -p "$prefix/share/person"
     ln -s prefix "$scratch/link"
     for way in prefix link; do
@@ -971,7 +1008,7 @@ open(sys.argv[2], "w").close()
 time.sleep(60)' "$log.lock" "$scratch/held" &
     holder=$!
     while [ ! -e "$scratch/held" ]; do sleep 0.1; done
-    export PERSON_INSTALL_LOG_WAIT=0.3
+    export PERSON_INSTALL_LOG_WAIT=0.1
     ! run_install "$prefix" || fail "an install went on while another held the lock"
     said "is busy: process $holder"
     ! run_uninstall || fail "an uninstall went on while another held the lock"
