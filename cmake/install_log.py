@@ -219,29 +219,44 @@ class Log:
             os.close(fd)
         return os.path.join(self.folder, name)
 
-    def sweep(self, fd):
-        """Removes what a run of this log that was killed left beside it, as the
-        lock FD, held, names it, and empties the lock."""
+    def names(self, fd):
+        """The scratch names in the lock FD, or Refused if it holds anything
+        else: then it is someone's file of the lock's name."""
         os.lseek(fd, 0, os.SEEK_SET)
-        for name in b"".join(iter(lambda: os.read(fd, 1 << 16), b"")).split(b"\n"):
+        lines = b"".join(iter(lambda: os.read(fd, 1 << 16), b"")).split(b"\n")
+        for name in lines[:-1]:
             kind, _, mark = name[len(self.name) + 1:].partition(b".")
             if (not name.startswith(self.name + b".") or kind not in (b"new", b"rehearsal")
                     or len(mark) != 16 or mark.strip(b"0123456789abcdef")):
-                continue
+                raise Refused("the install log's lock %s holds what no lock does: it is "
+                              "another file of its name" % show(self.lock))
+        if lines[-1]:
+            raise Refused("the install log's lock %s holds what no lock does: it is another "
+                          "file of its name" % show(self.lock))
+        return lines[:-1]
+
+    def sweep(self, fd):
+        """Removes what a run of this log that was killed left beside it, as the
+        lock FD, held, names it, and empties the lock."""
+        for name in self.names(fd):
             path = os.path.join(self.folder, name)
             try:
                 info = os.lstat(path)
-            except FileNotFoundError:
-                continue
-            try:
-                if info.st_uid == os.geteuid() and stat.S_ISDIR(info.st_mode):
+                if info.st_uid != os.geteuid():
+                    continue
+                if stat.S_ISDIR(info.st_mode):
+                    import re
                     import shutil
-                    # By descriptors, following no link; a disk mounted in it
-                    # is not the run's.
-                    if all(os.lstat(os.path.join(top, d)).st_dev == info.st_dev
-                           for top, dirs, _ in os.walk(path) for d in dirs):
+                    # By descriptors, following no link, and not where a disk,
+                    # or a folder bound from elsewhere, is mounted.
+                    with open("/proc/self/mountinfo", "rb") as f:
+                        points = [re.sub(rb"\\([0-7]{3})", lambda m: bytes([int(m[1], 8)]),
+                                         line.split(b" ")[4]) for line in f]
+                    real = os.path.realpath(path)
+                    if not any(p == real or p.startswith(real + b"/") for p in points):
                         shutil.rmtree(path)
-                elif info.st_uid == os.geteuid() and stat.S_ISREG(info.st_mode):
+                        say("-- Removed what a killed run left: %s" % show(path), left=True)
+                elif stat.S_ISREG(info.st_mode):
                     os.unlink(path)
             except OSError:
                 pass  # left as it is, for whoever can tell what it is
@@ -470,6 +485,16 @@ def begin(log, build, cmake, keeps, options):
         if any(dest == p or dest.startswith(p + b"/") for p in ours):
             raise Refused("the install log %s is a file that the install writes, or a folder "
                           "it writes into" % show(log.path))
+        # Nor may it write over another install's log, as one of another
+        # component's would be.
+        try:
+            if os.path.isfile(destdir + path):
+                with open(destdir + path, "rb") as f:
+                    if f.read(len(HEADER)) == HEADER:
+                        raise Refused("%s, which the install writes, is an install log"
+                                      % show(destdir + path))
+        except OSError:
+            pass
     top = prefix.rstrip(b"/") + b"/"
 
     def keep(path):
@@ -635,12 +660,15 @@ class Uninstall:
                     os.link(aside, name, src_dir_fd=fd, dst_dir_fd=fd, follow_symlinks=False)
                     os.unlink(aside, dir_fd=fd)
                 except OSError as e:
-                    if e.errno == errno.EEXIST:
+                    # A folder, renamed back unless something took its name.
+                    if e.errno == errno.EEXIST or os.path.lexists(self.fs(entry.path)):
                         raise
-                    os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)  # a folder
+                    os.rename(aside, name, src_dir_fd=fd, dst_dir_fd=fd)
             except OSError:
-                raise Left("it was replaced while the uninstall ran, by what is now kept "
-                           "beside it as %s" % show(aside)) from None
+                raise Left("it changed while the uninstall ran, and what was there is now %s, "
+                           "as its name is taken: look at both, and move it back"
+                           % show(os.path.join(os.path.dirname(self.fs(entry.path)), aside))) \
+                    from None
         try:
             if not (same if folder else unchanged)(
                     os.stat(aside, dir_fd=fd, follow_symlinks=False), seen):

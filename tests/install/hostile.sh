@@ -964,6 +964,11 @@ planted)
         [ ! -e "$prefix" ] || fail "an install with its lock a $kind wrote into the prefix"
     done
     rm "$log.lock"
+    echo "the user's own" >"$log.lock"
+    ! run_install "$prefix" || fail "an install beside a file of the lock's name passed"
+    said "holds what no lock does"
+    grep -q "the user's own" "$log.lock" || fail "a file of the lock's name was emptied"
+    rm "$log.lock"
     mkdir "$log"
     ! run_install "$prefix" || fail "an install with its log a folder passed"
     said "it is not a file"
@@ -981,6 +986,17 @@ planted)
         [ -z "$(find "$prefix" ! -type d)" ] || fail "an install with its log where it writes wrote"
     done
     rm -r "$prefix" "$scratch/link"
+    # One component's log where another's install writes a file.
+    mkdir -p "$prefix/bin"
+    env PERSON_INSTALL_LOG="$prefix/bin/person" cmake --install "$build" --config "$config" \
+        --prefix "$prefix" --component development >"$out" 2>&1 ||
+        fail "the development component's install failed"
+    ! run_install "$prefix" || fail "an install over another install's log passed"
+    said "bin/person', which the install writes, is an install log"
+    head -c 20 "$prefix/bin/person" | grep -q person-install-log || fail "the other log was written over"
+    env PERSON_INSTALL_LOG="$prefix/bin/person" "$python" -I -S "$uninstall" uninstall \
+        "$build/person_install_log" "$build" >"$out" 2>&1 || fail "the development uninstall failed"
+    rmdir "$prefix/bin" "$prefix" || fail "left of the development component: $(find "$prefix")"
     install_listed "$prefix"
     snapshot "$prefix" >"$scratch/before"
     for kind in link hard-link fifo; do
