@@ -708,7 +708,11 @@ class Uninstall:
             "wrote over it meanwhile)")
         if stat.S_ISLNK(seen.st_mode):
             # A link where the install wrote a file holds nothing of anyone's.
-            if entry.target not in (None, os.readlink(name, dir_fd=fd)):
+            try:
+                target = os.readlink(name, dir_fd=fd)
+            except FileNotFoundError:
+                raise Gone() from None
+            if entry.target not in (None, target):
                 raise Left(changed + " (it points elsewhere)", False)
         elif not stat.S_ISREG(seen.st_mode):
             kind = "folder" if stat.S_ISDIR(seen.st_mode) else "special"
@@ -719,7 +723,9 @@ class Uninstall:
             try:
                 file = os.open(name, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_NOCTTY
                                | os.O_CLOEXEC, dir_fd=fd)
-            except OSError:
+            except OSError as e:
+                if e.errno == errno.ENOENT:  # removed meanwhile, by another run
+                    raise Gone() from None
                 raise Left("it cannot be read, to tell whether it changed") from None
             try:
                 if not same(os.fstat(file), seen):
