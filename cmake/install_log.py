@@ -222,8 +222,11 @@ class Log:
     def names(self, fd):
         """The scratch names in the lock FD, or Refused if it holds anything
         else: then it is someone's file of the lock's name."""
+        if os.fstat(fd).st_size > 1 << 16:
+            raise Refused("the install log's lock %s holds what no lock does: it is another "
+                          "file of its name" % show(self.lock))
         os.lseek(fd, 0, os.SEEK_SET)
-        lines = b"".join(iter(lambda: os.read(fd, 1 << 16), b"")).split(b"\n")
+        lines = os.read(fd, 1 << 16).split(b"\n")
         for name in lines[:-1]:
             kind, _, mark = name[len(self.name) + 1:].partition(b".")
             if (not name.startswith(self.name + b".") or kind not in (b"new", b"rehearsal")
@@ -237,11 +240,15 @@ class Log:
 
     def sweep(self, fd):
         """Removes what a run of this log that was killed left beside it, as the
-        lock FD, held, names it, and empties the lock."""
+        lock FD, held, names it, and empties the lock of all but what it left."""
+        left = []
         for name in self.names(fd):
             path = os.path.join(self.folder, name)
             try:
                 info = os.lstat(path)
+            except FileNotFoundError:
+                continue  # its run ended well
+            try:
                 if info.st_uid != os.geteuid():
                     continue
                 if stat.S_ISDIR(info.st_mode):
@@ -253,14 +260,20 @@ class Log:
                         points = [re.sub(rb"\\([0-7]{3})", lambda m: bytes([int(m[1], 8)]),
                                          line.split(b" ")[4]) for line in f]
                     real = os.path.realpath(path)
-                    if not any(p == real or p.startswith(real + b"/") for p in points):
-                        shutil.rmtree(path)
-                        say("-- Removed what a killed run left: %s" % show(path), left=True)
+                    if any(p == real or p.startswith(real + b"/") for p in points):
+                        say("-- Left beside the install log, as something is mounted in it: "
+                            "%s" % show(path), left=True)
+                        left.append(name)
+                        continue
+                    shutil.rmtree(path)
+                    say("-- Removed what a killed run left: %s" % show(path), left=True)
                 elif stat.S_ISREG(info.st_mode):
                     os.unlink(path)
             except OSError:
-                pass  # left as it is, for whoever can tell what it is
+                left.append(name)  # for a later run, or whoever can tell what it is
         os.ftruncate(fd, 0)
+        os.lseek(fd, 0, os.SEEK_SET)
+        os.write(fd, b"".join(name + b"\n" for name in left))
 
     def read(self):
         """The DESTDIR, the prefix and the entries of the log, or None if there is
@@ -892,7 +905,7 @@ def main(argv):
         if text[0].islower():
             text = ("Not installing: " if installing else "Not uninstalling: ") + text
         if not text.endswith("\n"):
-            text += "." if installing else \
+            text += "." if installing or text.startswith("Nothing to") else \
                 ". It is kept as it is, and nothing was removed." if "be trusted" in text else \
                 ". Nothing was removed."
         say(text.rstrip("\n"), left=True)
