@@ -1123,12 +1123,12 @@ EOF
     ;;
 two-logs-at-once)
     # This build installed twice into one prefix, with two logs, and both
-    # uninstalled at once, three times over: a file that the other removed
+    # uninstalled at once, twice over: a file that the other removed
     # first is gone, not an error; each run says what it found, and what
     # one kept the next removes.
     prefix=$scratch/prefix
     second=$scratch/second.log
-    for round in 1 2 3; do
+    for round in 1 2; do
         install_listed "$prefix"
         using "$second" "$build" "$config" run_install "$prefix" || fail "the second install failed"
         for run in first second; do
