@@ -108,6 +108,11 @@ def log_path(default):
     return path
 
 
+def where(destdir, path):
+    """The log's PATH where it lies on this machine, under DESTDIR."""
+    return destdir + path if path != b"/" or not destdir else destdir
+
+
 def same(a, b):
     """Whether two stat results are of one file."""
     return (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino)
@@ -222,18 +227,15 @@ class Log:
     def names(self, fd):
         """The scratch names in the lock FD, or Refused if it holds anything
         else: then it is someone's file of the lock's name."""
-        if os.fstat(fd).st_size > 1 << 16:
-            raise Refused("the install log's lock %s holds what no lock does: it is another "
-                          "file of its name" % show(self.lock))
-        os.lseek(fd, 0, os.SEEK_SET)
-        lines = os.read(fd, 1 << 16).split(b"\n")
-        for name in lines[:-1]:
+        def scratch_name(name):
             kind, _, mark = name[len(self.name) + 1:].partition(b".")
-            if (not name.startswith(self.name + b".") or kind not in (b"new", b"rehearsal")
-                    or len(mark) != 16 or mark.strip(b"0123456789abcdef")):
-                raise Refused("the install log's lock %s holds what no lock does: it is "
-                              "another file of its name" % show(self.lock))
-        if lines[-1]:
+            return (name.startswith(self.name + b".") and kind in (b"new", b"rehearsal")
+                    and len(mark) == 16 and not mark.strip(b"0123456789abcdef"))
+        lines = [b"?"]
+        if os.fstat(fd).st_size <= 1 << 16:
+            os.lseek(fd, 0, os.SEEK_SET)
+            lines = os.read(fd, 1 << 16).split(b"\n")
+        if lines[-1] or not all(scratch_name(name) for name in lines[:-1]):
             raise Refused("the install log's lock %s holds what no lock does: it is another "
                           "file of its name" % show(self.lock))
         return lines[:-1]
@@ -488,7 +490,7 @@ def begin(log, build, cmake, keeps, options):
         if run.returncode:
             raise Refused("The install's rehearsal failed, so nothing was installed:\n"
                           + run.stdout.decode("utf-8", "replace").rstrip("\n") + "\n")
-        written = list(staged(scratch + b"/stage")) if os.path.isdir(scratch + b"/stage") else []
+        written = list(staged(stage)) if os.path.isdir(stage) else []
     finally:
         shutil.rmtree(scratch)
 
@@ -525,7 +527,7 @@ def begin(log, build, cmake, keeps, options):
         # The folders above it that are not there yet, up to the prefix, or,
         # under a DESTDIR, to the DESTDIR itself; a file or a link where a
         # folder goes is someone else's, and the install fails there.
-        while not os.path.lexists(destdir + folder or b"/"):
+        while not os.path.lexists(where(destdir, folder)):
             entries[("folder", folder)] = Entry("folder", "pending", folder,
                                                 real=os.path.realpath(destdir + folder))
             if folder == b"/" or (folder == prefix and not destdir):
@@ -542,7 +544,7 @@ def end(log):
                       "what it wrote: install again" % show(log.path))
     destdir, prefix, entries = read
     for e in entries:
-        path = destdir + e.path if e.path != b"/" or not destdir else destdir
+        path = where(destdir, e.path)
         try:
             if (os.path.isdir(path) and not os.path.islink(path) if e.kind == "folder" else
                     held(path) == (e.sha256, e.target)):
@@ -604,8 +606,7 @@ class Uninstall:
         self.own = {e.path for e in entries if e.kind == "file"}
 
     def fs(self, path):
-        """The log's PATH where it lies on this machine."""
-        return self.destdir + path if path != b"/" or not self.destdir else self.destdir
+        return where(self.destdir, path)
 
     def window(self, entry, path):
         """Called once every check of ENTRY is made and before it is removed:
