@@ -231,17 +231,21 @@ function(person_consumer_test name build_dir prefix)
 endfunction()
 
 # Through the person.pc in PCDIR, by a plain compiler call, into PROGRAM,
-# with the test settings after it.
+# with the test settings after it. The build's flags go one to a line, as
+# its command lines split them: a path in one (the WASI sysroot's) may hold
+# a space.
 find_program(PKG_CONFIG_EXECUTABLE pkg-config)
 function(person_pkgconfig_test name pcdir program)
     if(NOT PKG_CONFIG_EXECUTABLE)
         person_skipped_test(${name} "pkg-config is not installed (Debian's pkg-config)")
         return()
     endif()
+    separate_arguments(flags UNIX_COMMAND "${person_nested_flags}")
+    string(JOIN "\n" flags ${flags})
     person_add_test(NAME ${name}
         COMMAND ${person_consumer_source}/pkgconfig.sh ${CMAKE_CXX_COMPILER}
             ${pcdir} ${program}${CMAKE_EXECUTABLE_SUFFIX}
-            "${person_nested_flags}"
+            "${flags}"
             ${CMAKE_CROSSCOMPILING_EMULATOR}
         ${ARGN})
 endfunction()

@@ -18,5 +18,8 @@ const wasi = new WASI({
     returnOnExit: true,
 });
 const module = await WebAssembly.compile(await readFile(program));
-const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+// getImportObject() came with Node 20; Node 18 (Debian 12's) has only
+// wasiImport, which later versions keep.
+const imports = { wasi_snapshot_preview1: wasi.wasiImport };
+const instance = await WebAssembly.instantiate(module, imports);
 exit(wasi.start(instance));

@@ -34,10 +34,12 @@ file(CREATE_LINK /usr/include/wasm32-wasi ${person_wasi_sysroot}/include SYMBOLI
 file(CREATE_LINK /usr/lib/wasm32-wasi ${person_wasi_sysroot}/lib/wasm32-wasi SYMBOLIC)
 # In the flags, not only CMake's compiler target, so that a consumer built by
 # a plain compiler call with the build's flags is a WASI program too. WASI
-# has no exceptions to unwind.
-set(CMAKE_C_FLAGS_INIT "--target=wasm32-wasi --sysroot=${person_wasi_sysroot}")
-set(CMAKE_CXX_FLAGS_INIT "--target=wasm32-wasi --sysroot=${person_wasi_sysroot} -fno-exceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--target=wasm32-wasi --sysroot=${person_wasi_sysroot}")
+# has no exceptions to unwind. The flags are a command line's words: the
+# sysroot is quoted, as the build folder's path may hold a space.
+set(person_wasi_flags "--target=wasm32-wasi \"--sysroot=${person_wasi_sysroot}\"")
+set(CMAKE_C_FLAGS_INIT "${person_wasi_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${person_wasi_flags} -fno-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${person_wasi_flags}")
 
 set(CMAKE_FIND_ROOT_PATH ${person_wasi_sysroot})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -6,8 +6,9 @@
 # autotools user would, with the compiler and pkg-config alone, against the
 # installed prefix, then runs it and expects what expected_output holds.
 #   pkgconfig.sh CXX PCDIR PROGRAM [FLAGS [EMULATOR...]]
-# PCDIR is the prefix's pkgconfig folder, the only one searched; FLAGS are
-# added to the compile (the sanitizer builds pass their runtimes); EMULATOR,
+# PCDIR is the prefix's pkgconfig folder, the only one searched; FLAGS, one
+# to a line, are added to the compile (the sanitizer builds pass their
+# runtimes, the WASI build its sysroot, whose path may hold a space); EMULATOR,
 # if given, runs the consumer (a cross build's). The RUNPATH is README's.
 # With PERSON_HIDE_PCDIR set (by a test that alone reads PCDIR), the
 # consumer runs again with PCDIR moved away, as once the development files
@@ -43,8 +44,9 @@ EOF
     *.wasm) ;;
     *) set -- "$@" "-Wl,-rpath,$libdir" ;;
     esac
-    # shellcheck disable=SC2086 # FLAGS is a list of options
-    "$cxx" $flags -o "$program" "$here/main.cpp" "$@"
+    # shellcheck disable=SC2086 # FLAGS is a list of options, split at line breaks alone
+    (IFS='
+' && set -f && "$cxx" $flags -o "$program" "$here/main.cpp" "$@")
 }
 build
 # A Windows program finds a shared libperson in the prefix's bin folder only
