@@ -25,16 +25,21 @@ mkdir -p "$scratch/src/subprojects"
 cp "$here/meson.build" "$here/meson_options.txt" "$here/main.cpp" "$scratch/src/"
 ln -s "$source" "$scratch/src/subprojects/person"
 log=$scratch/meson.log
-CXX=$cxx CXXFLAGS=$flags LDFLAGS=$flags meson setup -Droute="$route" "$scratch/build" \
-    "$scratch/src" >"$log" 2>&1 || { cat "$log"; exit 1; }
-meson compile -C "$scratch/build" >>"$log" 2>&1 || { cat "$log"; exit 1; }
-# A shared libperson from the prefix is found where person.pc says it is.
-if [ "$route" != subproject ]; then
+# The consumer runs as a user's would, with no library path set: Meson
+# gives it a RUNPATH to a library that pkg-config found, and, through the
+# CMake package, Meson 1.0 gives it none, so it takes README's LDFLAGS
+# (quoted for Meson, which splits LDFLAGS as a shell would).
+ldflags=$flags
+case $route in
+cmake-*)
     # pkg-config escapes spaces with a backslash, as xargs reads them.
     libdir=$(pkg-config --variable=libdir person | xargs printf '%s')
-    LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-    export LD_LIBRARY_PATH
-fi
+    ldflags="$flags '-Wl,-rpath,$libdir'"
+    ;;
+esac
+CXX=$cxx CXXFLAGS=$flags LDFLAGS=$ldflags meson setup -Droute="$route" "$scratch/build" \
+    "$scratch/src" >"$log" 2>&1 || { cat "$log"; exit 1; }
+meson compile -C "$scratch/build" >>"$log" 2>&1 || { cat "$log"; exit 1; }
 if [ -n "${PERSON_EXPECTED_KIND-}" ]; then
     needed=static
     if readelf -d "$scratch/build/consumer" | grep -q 'NEEDED.*\[libperson\.so\.1\]'; then
