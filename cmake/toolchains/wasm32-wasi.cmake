@@ -20,13 +20,22 @@ set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/wasi/Platform/WASI.
 file(GLOB person_wasi_builtins /usr/lib/llvm-*/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a)
 if(NOT person_wasi_builtins)
     message(FATAL_ERROR "No clang runtime for wasm32 is installed: install Debian's "
-        "clang lld wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32")
+        "clang lld llvm wasi-libc libc++-dev-wasm32 libclang-rt-dev-wasm32")
 endif()
 list(SORT person_wasi_builtins COMPARE NATURAL ORDER DESCENDING)
 list(GET person_wasi_builtins 0 person_wasi_builtins)
 string(REGEX REPLACE "^(/usr/lib/llvm-[0-9]+)/.*" "\\1/bin" person_wasi_bin ${person_wasi_builtins})
 set(CMAKE_C_COMPILER ${person_wasi_bin}/clang)
 set(CMAKE_CXX_COMPILER ${person_wasi_bin}/clang++)
+# GNU ar writes a wasm32 archive without the index wasm-ld needs; LLVM's,
+# of the same version (Debian's llvm, which clang 14 does not pull in),
+# writes one.
+if(NOT EXISTS ${person_wasi_bin}/llvm-ar OR NOT EXISTS ${person_wasi_bin}/llvm-ranlib)
+    message(FATAL_ERROR "No llvm-ar beside ${person_wasi_bin}/clang, to archive wasm32 "
+        "objects with: install Debian's llvm")
+endif()
+set(CMAKE_AR ${person_wasi_bin}/llvm-ar)
+set(CMAKE_RANLIB ${person_wasi_bin}/llvm-ranlib)
 
 set(person_wasi_sysroot ${CMAKE_BINARY_DIR}/wasi-sysroot)
 file(MAKE_DIRECTORY ${person_wasi_sysroot}/lib)
