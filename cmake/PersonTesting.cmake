@@ -135,8 +135,15 @@ function(person_discover_tests target)
     endif()
     # Cases carry their own names; the values (a 100 000-byte argument among
     # them) would make unreadable test names.
+    get_property(before DIRECTORY PROPERTY TEST_INCLUDE_FILES)
     gtest_discover_tests(${target} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode})
+    get_property(added DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    if(before)
+        list(REMOVE_ITEM added ${before})
+    endif()
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_settings.cmake)
+    # What adds tests at test time, known to person_check_tests.
+    set_property(GLOBAL APPEND PROPERTY person_registered_includes ${added} ${script})
     file(CONFIGURE OUTPUT ${script} CONTENT [==[
 set(environment [=[@person_test_environment@]=])
 if(NOT "@person_library_path@" STREQUAL "")
@@ -279,10 +286,12 @@ function(person_meson_test name route build_dir pcdir)
 endfunction()
 
 # Run at the end of the configure: every test in the folders under DIR came
-# through person_add_test, and every fixture a test requires has a test that
-# sets it up.
+# through person_add_test, or person_discover_tests for GoogleTest's cases
+# (which add theirs at test time, by a file CTest includes), and every
+# fixture a test requires has a test that sets it up.
 function(person_check_tests dir)
     get_property(registered GLOBAL PROPERTY person_registered_tests)
+    get_property(includes GLOBAL PROPERTY person_registered_includes)
     set(folders ${dir})
     while(folders)
         list(POP_FRONT folders folder)
@@ -292,6 +301,15 @@ function(person_check_tests dir)
                 message(FATAL_ERROR "Test ${test} (${folder}) was registered with add_test: "
                     "register it with person_add_test, which gives it its TIMEOUT and the "
                     "build's settings")
+            endif()
+        endforeach()
+        get_property(included DIRECTORY ${folder} PROPERTY TEST_INCLUDE_FILES)
+        foreach(file IN LISTS included)
+            if(NOT file IN_LIST includes)
+                message(FATAL_ERROR "Tests are added at test time by ${file} (${folder}), "
+                    "which person_discover_tests did not write (gtest_discover_tests called "
+                    "directly?): register GoogleTest's cases with person_discover_tests, "
+                    "which gives them their TIMEOUT and the build's settings")
             endif()
         endforeach()
         get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)

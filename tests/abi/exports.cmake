@@ -2,9 +2,13 @@
 # SPDX-License-Identifier: MIT
 
 # Fails unless the shared LIBRARY defines exactly the dynamic symbols the list
-# EXPORTS gives, each in the version node it gives.
-#   cmake -DLIBRARY=file -DNM=nm -DEXPORTS=file -P exports.cmake
+# EXPORTS gives, each in the version node it gives, and unless every member
+# function of Person that the record's OBJECTS define is among them: a
+# source of the record that the shared library was not built from, or a
+# new operation left out of the list, fails here.
+#   cmake -DLIBRARY=file -DNM=nm -DEXPORTS=file -DOBJECTS=file;... -P exports.cmake
 # EXPORTS lines: "name@node"; "#" starts a comment.
+cmake_minimum_required(VERSION 3.25)
 file(STRINGS "${EXPORTS}" entries REGEX "^[^#@ ]+@[^ ]+$")
 set(expected "")
 foreach(entry IN LISTS entries)
@@ -44,3 +48,18 @@ endif()
 if(missing)
     message(SEND_ERROR "${LIBRARY} does not export what ${EXPORTS} lists: ${missing}")
 endif()
+
+execute_process(COMMAND "${NM}" --defined-only ${OBJECTS}
+    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "\n[0-9a-fA-F]* *[TW] _ZN6Person[^\n]*" defined "\n${listing}")
+if(NOT defined)
+    message(SEND_ERROR "${OBJECTS}: no member function of Person defined")
+endif()
+foreach(line IN LISTS defined)
+    string(REGEX REPLACE "^\n[0-9a-fA-F]* *[TW] " "" name "${line}")
+    if(NOT name IN_LIST expected)
+        message(SEND_ERROR "The record's objects define ${name}, which ${LIBRARY} does "
+            "not export by ${EXPORTS}: build the shared library from every source of the "
+            "record, and list a new operation (in a new version node)")
+    endif()
+endforeach()
