@@ -3,7 +3,7 @@
 
 # Fails unless the shared LIBRARY defines exactly the dynamic symbols the list
 # EXPORTS gives, each in the version node it gives, and unless every member
-# function of Person that the record's OBJECTS define is among them: a
+# of Person that the record's OBJECTS define is among them: a
 # source of the record that the shared library was not built from, or a
 # new operation left out of the list, fails here.
 #   cmake -DLIBRARY=file -DNM=nm -DEXPORTS=file -DOBJECTS=file;... -P exports.cmake
@@ -51,12 +51,14 @@ endif()
 
 execute_process(COMMAND "${NM}" --defined-only ${OBJECTS}
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "\n[0-9a-fA-F]* *[TW] _ZN6Person[^\n]*" defined "\n${listing}")
+# Functions and static data members alike (T, W; B, D, R, V), with an
+# address or, for llvm-nm on LTO bitcode, dashes.
+string(REGEX MATCHALL "\n[-0-9a-fA-F]* *[BDRTVW] _ZN6Person[^\n]*" defined "\n${listing}")
 if(NOT defined)
-    message(SEND_ERROR "${OBJECTS}: no member function of Person defined")
+    message(SEND_ERROR "${OBJECTS}: no member of Person defined")
 endif()
 foreach(line IN LISTS defined)
-    string(REGEX REPLACE "^\n[0-9a-fA-F]* *[TW] " "" name "${line}")
+    string(REGEX REPLACE "^\n[-0-9a-fA-F]* *[BDRTVW] " "" name "${line}")
     if(NOT name IN_LIST expected)
         message(SEND_ERROR "The record's objects define ${name}, which ${LIBRARY} does "
             "not export by ${EXPORTS}: build the shared library from every source of the "
