@@ -176,6 +176,10 @@ endif()
 # built by a plain compiler call or by Meson get the same flags.
 string(STRIP "${CMAKE_EXE_LINKER_FLAGS} ${consumer_flags}" person_nested_link_flags)
 string(STRIP "${CMAKE_CXX_FLAGS} ${person_nested_link_flags}" person_nested_flags)
+# The same flags as words, as a command line splits them (a path in one,
+# the WASI sysroot's, may hold a space), for a command that takes them as
+# arguments of its own.
+separate_arguments(person_nested_flag_words UNIX_COMMAND "${person_nested_flags}")
 set(person_nested_cache ${PROJECT_BINARY_DIR}/tests/nested-build.cmake)
 file(CONFIGURE OUTPUT ${person_nested_cache} CONTENT [=[
 set(CMAKE_MAKE_PROGRAM [[@CMAKE_MAKE_PROGRAM@]] CACHE FILEPATH "")
@@ -238,17 +242,14 @@ function(person_consumer_test name build_dir prefix)
 endfunction()
 
 # Through the person.pc in PCDIR, by a plain compiler call, into PROGRAM,
-# with the test settings after it. The build's flags go one to a line, as
-# its command lines split them: a path in one (the WASI sysroot's) may hold
-# a space.
+# with the test settings after it. The build's flags go one to a line.
 find_program(PKG_CONFIG_EXECUTABLE pkg-config)
 function(person_pkgconfig_test name pcdir program)
     if(NOT PKG_CONFIG_EXECUTABLE)
         person_skipped_test(${name} "pkg-config is not installed (Debian's pkg-config)")
         return()
     endif()
-    separate_arguments(flags UNIX_COMMAND "${person_nested_flags}")
-    string(JOIN "\n" flags ${flags})
+    string(JOIN "\n" flags ${person_nested_flag_words})
     person_add_test(NAME ${name}
         COMMAND ${person_consumer_source}/pkgconfig.sh ${CMAKE_CXX_COMPILER}
             ${pcdir} ${program}${CMAKE_EXECUTABLE_SUFFIX}
